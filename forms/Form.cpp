@@ -1,0 +1,167 @@
+#include "forms/Forms.h"
+#include "forms/Platform.h"
+#include "forms/Published.h"
+
+namespace forms {
+
+TForm::TForm(TComponent* owner) : TComponent(owner), canvas_(*this) {}
+
+TForm::~TForm() {
+    if (window_ != nullptr)
+        platform::destroyWindow(window_);
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+    borderStyle_ = style;
+    Restyle();
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    windowState_ = state;
+    Restyle();
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+    formStyle_ = style;
+    Restyle();
+}
+
+void TForm::Restyle() {
+    if (window_ != nullptr)
+        platform::applyStyle(window_);
+}
+
+void TForm::SetCursor(TCursor cursor) {
+    cursor_ = cursor;
+    if (window_ != nullptr)
+        platform::applyCursor(window_);
+}
+
+void TForm::SetColor(TColor color) {
+    color_ = color;
+    if (window_ != nullptr)
+        platform::invalidate(window_);
+}
+
+int TForm::Width() const {
+    return window_ != nullptr ? platform::windowRect(window_).Width() : 0;
+}
+
+int TForm::Height() const {
+    return window_ != nullptr ? platform::windowRect(window_).Height() : 0;
+}
+
+TRect TForm::ClientRect() const {
+    return window_ != nullptr ? platform::clientRect(window_) : TRect{0, 0, ClientWidth, ClientHeight};
+}
+
+void TForm::Close() {
+    TCloseAction action = caHide;
+    if (OnClose)
+        Application->Guard([&] { OnClose(this, action); });
+    if (action == caNone)
+        return;
+    if (Application->MainForm() == this)
+        Application->Terminate();
+    else if (window_ != nullptr)
+        platform::hideWindow(window_);
+}
+
+void TForm::DoActivate() {
+    if (activated_)
+        return;
+    activated_ = true;
+    if (OnActivate)
+        Application->Guard([&] { OnActivate(this); });
+}
+
+// Tab without Ctrl and without Alt moves the focus between controls; the window layer keeps it.
+void TForm::DoKeyDown(WORD key, TShiftState shift) {
+    if (key == VK_TAB && (shift & (ssCtrl | ssAlt)) == 0)
+        return;
+    if (OnKeyDown)
+        Application->Guard([&] { OnKeyDown(this, key, shift); });
+}
+
+void TForm::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown)
+        Application->Guard([&] { OnMouseDown(this, button, shift, x, y); });
+}
+
+void TForm::DoMouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove)
+        Application->Guard([&] { OnMouseMove(this, shift, x, y); });
+}
+
+// A label's rectangle in the client area once its alignment has been applied.
+static TRect LabelBounds(const TLabel& label, TRect client) {
+    switch (label.Align) {
+    case alTop:
+        return {client.Left, client.Top, client.Right, client.Top + label.Height};
+    case alBottom:
+        return {client.Left, client.Bottom - label.Height, client.Right, client.Bottom};
+    case alLeft:
+        return {client.Left, client.Top, client.Left + label.Width, client.Bottom};
+    case alRight:
+        return {client.Right - label.Width, client.Top, client.Right, client.Bottom};
+    case alClient:
+        return client;
+    case alNone:
+        break;
+    }
+    return {label.Left, label.Top, label.Left + label.Width, label.Top + label.Height};
+}
+
+void TForm::Paint() {
+    if (window_ == nullptr)
+        return;
+    TRect client = platform::clientRect(window_);
+    TColor background = ColorToRGB(color_);
+    platform::drawRectangle(window_, client, background, background);
+    for (const auto& component : Components())
+        if (auto* label = dynamic_cast<const TLabel*>(component.get()); label && label->Visible())
+            platform::drawLabel(window_, *label, LabelBounds(*label, client));
+}
+
+void TForm::CreateHandle() {
+    if (window_ == nullptr)
+        window_ = platform::createWindow(*this);
+}
+
+void TForm::Show() {
+    CreateHandle();
+    platform::showWindow(window_);
+}
+
+void TForm::Publish(Published&) {}
+
+TColor ColorToRGB(TColor color) {
+    if ((color & clSystemColor) == 0)
+        return color;
+    return platform::systemColor(int(color & 0xFF));
+}
+
+void TCanvas::LineTo(int x, int y) {
+    if (owner_.Window() != nullptr)
+        platform::drawLine(owner_.Window(), penPos_, {x, y}, ColorToRGB(Pen.Color));
+    penPos_ = {x, y};
+}
+
+void TCanvas::Polyline(std::span<const TPoint> points) {
+    if (owner_.Window() != nullptr && !points.empty())
+        platform::drawPolyline(owner_.Window(), points, ColorToRGB(Pen.Color));
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    if (owner_.Window() != nullptr)
+        platform::drawRectangle(owner_.Window(), {x1, y1, x2, y2}, ColorToRGB(Pen.Color),
+                                ColorToRGB(Brush.Color));
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    if (owner_.Window() != nullptr)
+        platform::drawEllipse(owner_.Window(), {x1, y1, x2, y2}, ColorToRGB(Pen.Color),
+                              ColorToRGB(Brush.Color));
+}
+
+} // namespace forms

@@ -1,0 +1,87 @@
+// Basic value types of the form library, shaped after the classic Windows form libraries.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace forms {
+
+using WORD = std::uint16_t;
+
+// Colours are 0x00BBGGRR. Values with the top bit set name a system colour by its index; the
+// backend resolves them (see ColorToRGB).
+using TColor = std::uint32_t;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clSystemColor = 0x80000000;
+constexpr TColor clWindowText = clSystemColor | 8; // COLOR_WINDOWTEXT
+constexpr TColor clBtnFace = clSystemColor | 15;   // COLOR_BTNFACE
+
+// A system colour as the running window system paints it; a plain colour unchanged.
+TColor ColorToRGB(TColor color);
+
+using TCursor = std::int16_t;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+
+struct TPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum class TPosition { poDesigned, poDefault, poScreenCenter };
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum class TTextLayout { tlTop, tlCenter, tlBottom };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+using enum TBorderStyle;
+using enum TWindowState;
+using enum TFormStyle;
+using enum TPosition;
+using enum TAlign;
+using enum TAlignment;
+using enum TTextLayout;
+using enum TCloseAction;
+using enum TMouseButton;
+
+// Modifier keys and mouse buttons held while an input event happened.
+enum TShiftState : unsigned {
+    ssNone = 0,
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+};
+constexpr TShiftState operator|(TShiftState a, TShiftState b) {
+    return TShiftState(unsigned(a) | unsigned(b));
+}
+
+// Virtual-key codes the library itself looks at.
+constexpr WORD VK_TAB = 0x09;
+
+// An error of the operating system, carrying its own message text.
+class EOSError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace forms

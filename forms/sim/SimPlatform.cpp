@@ -1,0 +1,77 @@
+// The form library's platform functions on the simulated window system.
+#include "forms/FormDescription.h"
+#include "forms/Platform.h"
+#include "forms/sim/SimWorld.h"
+
+namespace forms::platform {
+
+using sim::World;
+
+PlatformWindow* createWindow(TForm& form) { return World::Get().CreateWindow(form); }
+void destroyWindow(PlatformWindow* window) { World::Get().DestroyWindow(window); }
+void showWindow(PlatformWindow* window) { World::Get().ShowWindow(window); }
+void hideWindow(PlatformWindow* window) { World::Get().HideWindow(window); }
+void applyStyle(PlatformWindow* window) { World::Get().ApplyStyle(window); }
+void applyCursor(PlatformWindow* window) { window->cursor = window->form->Cursor(); }
+void invalidate(PlatformWindow* window) { World::Get().Invalidate(window); }
+TRect windowRect(PlatformWindow* window) { return window->rect; }
+TRect clientRect(PlatformWindow* window) {
+    return {0, 0, window->client.Width(), window->client.Height()};
+}
+
+void drawLine(PlatformWindow* window, TPoint from, TPoint to, TColor pen) {
+    sim::DrawLine(window->client, from, to, pen);
+}
+void drawPolyline(PlatformWindow* window, std::span<const TPoint> points, TColor pen) {
+    sim::DrawPolyline(window->client, points, pen);
+}
+void drawRectangle(PlatformWindow* window, TRect corners, TColor pen, TColor brush) {
+    sim::DrawRectangle(window->client, corners, pen, brush);
+}
+void drawEllipse(PlatformWindow* window, TRect corners, TColor pen, TColor brush) {
+    sim::DrawEllipse(window->client, corners, pen, brush);
+}
+// The simulated window system has no fonts: a label paints nothing of its own.
+void drawLabel(PlatformWindow*, const TLabel&, TRect) {}
+
+TColor systemColor(int index) {
+    switch (index) {
+    case 8:
+        return sim::kWindowTextColor;
+    case 15:
+        return sim::kButtonFaceColor;
+    default:
+        return clBlack;
+    }
+}
+
+std::uintptr_t armTimer(TTimer& timer) { return World::Get().ArmTimer(timer); }
+void disarmTimer(std::uintptr_t id) { World::Get().DisarmTimer(id); }
+
+bool handleMessage() { return World::Get().HandleMessage(); }
+void postQuit() { World::Get().PostQuit(); }
+void showErrorReport(const std::string& text) { World::Get().ReportError(text); }
+
+std::string loadFormResource(std::string_view name) {
+    const auto& resources = World::Get().resources;
+    auto it = resources.find(std::string(name));
+    if (it == resources.end())
+        throw EFormDescriptionError(0, "no stored description named " + std::string(name));
+    return it->second;
+}
+
+std::string commandLine() { return World::Get().commandLine; }
+
+bool getCursorPos(TPoint& point) { return World::Get().ReadPointer(point); }
+// The text Windows gives for ERROR_ACCESS_DENIED, the error of a refused pointer read.
+std::string lastErrorText() { return "Access is denied."; }
+std::uintptr_t findWindow(const char* className, const char* windowName) {
+    bool taskbar = className != nullptr && std::string_view(className) == "Shell_TrayWnd" &&
+                   windowName == nullptr;
+    return taskbar ? World::Get().FindTaskbar() : 0;
+}
+void showWindowByHandle(std::uintptr_t window, int command) {
+    World::Get().ShowWindowByHandle(window, command);
+}
+
+} // namespace forms::platform

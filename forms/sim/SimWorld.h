@@ -1,0 +1,133 @@
+// The simulated window system: one screen with a pointer and a stand-in taskbar, windows with
+// real state and pixels, a virtual clock and a message queue. Input is injected here and reaches
+// the forms through the same entry points as on the real window system.
+#pragma once
+
+#include "forms/Forms.h"
+#include "forms/sim/Raster.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+// A window of the simulated window system.
+struct PlatformWindow {
+    TForm* form = nullptr;
+    TRect rect;          // outer, screen coordinates
+    TRect normalRect;    // outer, before maximising
+    bool visible = false;
+    bool topmost = false;
+    bool hasFrame = true; // caption and border
+    bool maximized = false;
+    TCursor cursor = crDefault;
+    bool needsPaint = false;
+    sim::Surface client;  // the client area's pixels
+};
+
+} // namespace forms
+
+namespace forms::sim {
+
+using Window = PlatformWindow;
+
+enum class Button { Left, Right, Middle, X1, X2 };
+
+constexpr int kCaptionHeight = 19; // caption bar of a framed window
+constexpr int kFrameWidth = 3;     // border on each side of a framed window
+constexpr int kTaskbarHeight = 28;
+constexpr TColor kDesktopColor = 0x808000;
+constexpr TColor kButtonFaceColor = 0xC0C0C0;
+constexpr TColor kWindowTextColor = 0x000000;
+constexpr TColor kCaptionColor = 0x800000;
+
+class World {
+  public:
+    // The one world of this process; Reset starts it afresh.
+    static World& Get();
+    void Reset(int screenWidth, int screenHeight);
+
+    // --- set-up before a run ---
+    std::string commandLine = "Tavik.scr";
+    std::map<std::string, std::string> resources; // stored descriptions by name
+    void RemoveTaskbar() { taskbarExists_ = false; }
+    bool failCursorReads = false; // GetCursorPos fails with ERROR_ACCESS_DENIED
+
+    // --- time ---
+    std::uint64_t Now() const { return now_; }
+    // Dispatches queued messages and lets the clock run for ms milliseconds, ticking timers
+    // as they come due; stops early once the quit message has been handled.
+    void Advance(std::uint64_t ms);
+    // Dispatches the messages already queued without letting time pass.
+    void Pump() { Advance(0); }
+
+    // --- input, queued like real input; dispatched by Advance or Pump ---
+    void PressKey(WORD key, TShiftState shift = ssNone);
+    void PressButton(Button button, bool doubleClick = false);
+    void TurnWheel(int delta);
+    void MovePointer(int x, int y); // to a screen position; no event when it does not change
+    void NudgePointer();            // a move event that reports the unchanged position
+    void ResizeScreen(int width, int height);
+
+    // --- what a person would see ---
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+    TPoint Pointer() const { return pointer_; }
+    bool PointerVisible() const; // false while a window under it hides it
+    bool TaskbarVisible() const { return taskbarExists_ && taskbarVisible_; }
+    bool QuitReceived() const { return quit_; }
+    const std::vector<std::string>& ErrorReports() const { return errorReports_; }
+    // The whole screen: desktop, taskbar and windows, in stacking order.
+    Surface Screenshot() const;
+    Window* FindWindowOf(const TForm& form);
+
+    // --- the backend's side ---
+    Window* CreateWindow(TForm& form);
+    void DestroyWindow(Window* window);
+    void ShowWindow(Window* window);
+    void HideWindow(Window* window);
+    void ApplyStyle(Window* window);
+    void Invalidate(Window* window) { window->needsPaint = true; }
+    std::uintptr_t ArmTimer(TTimer& timer);
+    void DisarmTimer(std::uintptr_t id);
+    bool HandleMessage();
+    void PostQuit();
+    void ReportError(const std::string& text) { errorReports_.push_back(text); }
+    std::uintptr_t FindTaskbar() const { return taskbarExists_ ? kTaskbarHandle : 0; }
+    void ShowWindowByHandle(std::uintptr_t handle, int command);
+    bool ReadPointer(TPoint& point) const;
+
+  private:
+    static constexpr std::uintptr_t kTaskbarHandle = 0x10010;
+    struct Timer {
+        std::uintptr_t id;
+        TTimer* timer;
+        std::uint64_t due;
+    };
+    void Enqueue(std::function<void()> message) { queue_.push_back(std::move(message)); }
+    void Resize(Window* window, TRect rect);
+    void PaintPending();
+    bool FireNextTimer(std::uint64_t until);
+    void SendMoveToWindowUnderPointer();
+    Window* WindowUnderPointer();
+
+    int screenWidth_ = 1024;
+    int screenHeight_ = 768;
+    TPoint pointer_{512, 384};
+    bool taskbarExists_ = true;
+    bool taskbarVisible_ = true;
+    bool quit_ = false;
+    std::uint64_t now_ = 0;
+    std::uintptr_t nextTimerId_ = 1;
+    std::deque<std::function<void()>> queue_;
+    std::vector<Timer> timers_;
+    std::vector<std::unique_ptr<Window>> windows_; // stacking order, bottom first
+    Window* active_ = nullptr;                     // receives the keys
+    std::vector<std::string> errorReports_;
+};
+
+} // namespace forms::sim

@@ -1,0 +1,59 @@
+// One frame of the animation: wipe the previous picture by drawing it again in black, move the
+// landscape on, and draw the new picture.
+#include "saver/MainUnit.h"
+
+using namespace forms;
+
+void TMain::TimerMalujTimer(TObject*) {
+    DrawLandscape(clBlack);
+    DrawBicycle(clBlack);
+    AdvanceLandscape();
+    DrawLandscape(clWhite);
+    DrawBicycle(clSilver);
+}
+
+// A window may grow after the start (a change of screen resolution); the landscape grows with
+// it, so that a step never reaches past its end.
+void TMain::AdvanceLandscape() {
+    int width = Main->Width();
+    if (width < 1)
+        return; // the new segment continues from the column left of the edge
+    tavik::GrowLandscape(Heights, width);
+    std::int32_t r = std::int32_t(Random.Draw(41));
+    Slope = tavik::StepLandscape(Heights, Slope, width, Main->Height(), r);
+}
+
+// The line runs one column past the right edge, and at least one segment is drawn.
+void TMain::DrawLandscape(TColor color) {
+    TCanvas& canvas = *Canvas();
+    canvas.Pen.Color = color;
+    int width = Main->Width();
+    tavik::GrowLandscape(Heights, width);
+    canvas.MoveToEx(0, Heights[0]);
+    int x = 0;
+    do {
+        ++x;
+        canvas.LineTo(x, Heights[std::size_t(x)]);
+    } while (x < width);
+}
+
+// The bicycle stands at the centre column m, each point lifted from the landscape under its own
+// column. It reaches from m - 30 to m + 20, so a window narrower than 40 pixels shows no
+// bicycle: there would be no landscape left of its rear wheel.
+void TMain::DrawBicycle(TColor color) {
+    int m = Main->Width() / 2;
+    if (m < 20)
+        return;
+    auto h = [this, m](int dx) { return Heights[std::size_t(m + dx)]; };
+    TCanvas& canvas = *Canvas();
+    canvas.Pen.Color = color;
+    canvas.Ellipse(m - 30, h(-20) - 1, m - 10, h(-20) - 20); // rear wheel
+    canvas.Ellipse(m, h(10) - 1, m + 20, h(10) - 20);        // front wheel
+    canvas.MoveToEx(m - 20, h(-20) - 10);                    // rear hub
+    canvas.LineTo(m - 7, h(-7) - 20);                        // lower joint
+    canvas.LineTo(m - 18, h(-18) - 28);                      // saddle
+    canvas.LineTo(m + 10, h(10) - 32);                       // top of the handlebar
+    canvas.LineTo(m + 1, h(1) - 20);                         // front joint
+    canvas.LineTo(m + 10, h(10) - 10);                       // front hub
+    canvas.Ellipse(m + 5, h(8) - 27, m + 15, h(10) - 37);    // around the handlebar's top
+}

@@ -1,0 +1,43 @@
+// Tavik's program entry on the simulated window system: the same start-up as the real entry,
+// stepped by the caller instead of a blocking message loop.
+#pragma once
+
+#include "forms/Forms.h"
+#include "forms/sim/SimWorld.h"
+#include "saver/MainUnit.h"
+
+#include <memory>
+#include <string>
+
+namespace tavik {
+
+std::string_view MainDescription();
+
+struct SimRun {
+    int screenWidth = 1024;
+    int screenHeight = 768;
+    std::string commandLine = "Tavik.scr /s";
+    bool taskbar = true;
+};
+
+// One run of the program: resets the simulated world, creates the application and Main from
+// the stored description, and shows the start-up window. The world's clock then decides what
+// happens; Advance(100) brings the start-up tick.
+class SimProgram {
+  public:
+    explicit SimProgram(const SimRun& run);
+    ~SimProgram();
+    SimProgram(const SimProgram&) = delete;
+    SimProgram& operator=(const SimProgram&) = delete;
+
+    forms::sim::World& World() { return forms::sim::World::Get(); }
+    TMain& Form() { return *Main; }
+    forms::sim::Window& Window() { return *Main->Window(); }
+    // The program has ended: its message loop has received the quit message.
+    bool Ended() { return World().QuitReceived(); }
+
+  private:
+    std::unique_ptr<forms::TApplication> application_;
+};
+
+} // namespace tavik
