@@ -215,7 +215,7 @@ class Parser {
             header.Fail("unexpected text after the class name");
         for (;;) {
             if (!NextLine())
-                throw EFormDescriptionError(lineNumber_, "missing 'end' of " + object.name);
+                throw EFormDescriptionError(object.line, "missing 'end' of " + object.name);
             LineReader reader = Line();
             std::string word = reader.Identifier(true);
             if (word == "end") {

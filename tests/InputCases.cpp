@@ -1,0 +1,113 @@
+#include "tests/InputCases.h"
+
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+namespace tavik {
+std::string_view InputCasesText();
+}
+
+namespace tavik::testing {
+
+using forms::sim::Button;
+
+namespace {
+
+struct Key {
+    std::string_view name;
+    forms::WORD vk;
+    forms::TShiftState modifier;
+};
+
+// xdotool's key names and the virtual keys they arrive as.
+constexpr Key kKeys[] = {
+    {"shift", 0x10, forms::ssShift}, {"ctrl", 0x11, forms::ssCtrl}, {"alt", 0x12, forms::ssAlt},
+    {"Tab", 0x09, forms::ssNone},    {"Return", 0x0D, forms::ssNone},
+    {"Escape", 0x1B, forms::ssNone}, {"Left", 0x25, forms::ssNone},
+    {"F10", 0x79, forms::ssNone},    {"a", 0x41, forms::ssNone},
+};
+
+const Key& FindKey(std::string_view name) {
+    for (const Key& key : kKeys)
+        if (key.name == name)
+            return key;
+    throw std::invalid_argument("unknown key " + std::string(name));
+}
+
+// Keys of a chord go down in order, each with the modifiers already held.
+void PlayChord(forms::sim::World& world, const std::string& chord) {
+    forms::TShiftState held = forms::ssNone;
+    std::stringstream keys(chord);
+    for (std::string name; std::getline(keys, name, '+');) {
+        const Key& key = FindKey(name);
+        held = held | key.modifier;
+        world.PressKey(key.vk, held);
+    }
+}
+
+void PlayClick(forms::sim::World& world, int button) {
+    switch (button) {
+    case 1:
+        return world.PressButton(Button::Left);
+    case 2:
+        return world.PressButton(Button::Middle);
+    case 3:
+        return world.PressButton(Button::Right);
+    case 4:
+        return world.TurnWheel(120);
+    case 5:
+        return world.TurnWheel(-120);
+    case 8:
+        return world.PressButton(Button::X1);
+    case 9:
+        return world.PressButton(Button::X2);
+    default:
+        throw std::invalid_argument("unknown button " + std::to_string(button));
+    }
+}
+
+} // namespace
+
+std::vector<InputCase> LoadInputCases() {
+    std::vector<InputCase> cases;
+    std::stringstream lines{std::string(InputCasesText())};
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::stringstream words(line);
+        std::string outcome;
+        words >> outcome >> std::ws;
+        std::string input;
+        std::getline(words, input);
+        cases.push_back({outcome == "ends", input});
+    }
+    return cases;
+}
+
+void Play(forms::sim::World& world, const std::string& input) {
+    std::stringstream words(input);
+    std::string verb;
+    words >> verb;
+    if (verb == "key") {
+        std::string chord;
+        words >> chord;
+        PlayChord(world, chord);
+    } else if (verb == "click") {
+        int button = 0;
+        words >> button;
+        PlayClick(world, button);
+    } else if (verb == "mousemove_relative") {
+        int dx = 0;
+        int dy = 0;
+        words >> dx >> dy;
+        if (dx == 0 && dy == 0)
+            world.NudgePointer();
+        else
+            world.MovePointer(world.Pointer().x + dx, world.Pointer().y + dy);
+    } else {
+        throw std::invalid_argument("unknown input " + input);
+    }
+}
+
+} // namespace tavik::testing

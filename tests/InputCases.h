@@ -1,0 +1,22 @@
+// The shared table of input cases (tests/input-cases.txt), played into the simulated window
+// system the way xdotool plays it into a real one.
+#pragma once
+
+#include "forms/sim/SimWorld.h"
+
+#include <string>
+#include <vector>
+
+namespace tavik::testing {
+
+struct InputCase {
+    bool ends = false;
+    std::string input; // in xdotool's words, e.g. "key shift+Tab"
+};
+
+std::vector<InputCase> LoadInputCases();
+
+// Queues the input in the world as the real window system would deliver it.
+void Play(forms::sim::World& world, const std::string& input);
+
+} // namespace tavik::testing
