@@ -37,6 +37,16 @@ using Window = PlatformWindow;
 
 enum class Button { Left, Right, Middle, X1, X2 };
 
+// One drawing call as a window received it: a line's ends, or a shape's corners as given.
+struct DrawCall {
+    enum class Kind { Line, Rectangle, Ellipse };
+    Kind kind;
+    TRect at;
+    TColor pen;
+    TColor brush; // shapes only
+    friend bool operator==(const DrawCall&, const DrawCall&) = default;
+};
+
 constexpr int kCaptionHeight = 19; // caption bar of a framed window
 constexpr int kFrameWidth = 3;     // border on each side of a framed window
 constexpr int kTaskbarHeight = 28;
@@ -56,6 +66,8 @@ class World {
     std::map<std::string, std::string> resources; // stored descriptions by name
     void RemoveTaskbar() { taskbarExists_ = false; }
     bool failCursorReads = false; // GetCursorPos fails with ERROR_ACCESS_DENIED
+    bool recordDrawing = false;   // keep every drawing call in drawCalls; a polyline as its lines
+    std::vector<DrawCall> drawCalls;
 
     // --- time ---
     std::uint64_t Now() const { return now_; }

@@ -1,0 +1,200 @@
+// The animation frame on the simulated window system: the calls it makes, the pixels it lights
+// and what it does on odd screens.
+#include "shell/SimEntry.h"
+#include "tests/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+using forms::TColor;
+using forms::TRect;
+using forms::sim::DrawCall;
+using forms::sim::Surface;
+using Kind = forms::sim::DrawCall::Kind;
+
+namespace {
+
+// A saver started on a screen of that size, `frames` animation ticks after the start.
+struct RunningSaver {
+    tavik::SimProgram program;
+    RunningSaver(int width, int height, int frames)
+        : program(tavik::SimRun{width, height, "Tavik.scr /s", true}) {
+        program.World().Advance(100 + std::uint64_t(frames) * 20);
+    }
+    void Frames(int count) { program.World().Advance(std::uint64_t(count) * 20); }
+    Surface Screen() { return program.World().Screenshot(); }
+};
+
+struct Box {
+    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1; // inclusive
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "columns " << b.left << ".." << b.right << ", rows " << b.top << ".."
+               << b.bottom;
+}
+
+Box BoundsOf(const Surface& screen, TColor color) {
+    Box box;
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x)
+            if (screen.Pixel(x, y) == color)
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                       std::max(box.bottom, y)};
+    return box;
+}
+
+int Count(const Surface& screen, TColor color) {
+    return int(std::count(screen.Pixels().begin(), screen.Pixels().end(), color));
+}
+
+DrawCall Ellipse(TRect at) { return {Kind::Ellipse, at, forms::clSilver, forms::clBlack}; }
+DrawCall Line(int x1, int y1, int x2, int y2) {
+    return {Kind::Line, {x1, y1, x2, y2}, forms::clSilver, 0};
+}
+
+} // namespace
+
+// On flat ground at row 240 the first frame erases in black, then draws the line from column 0
+// to column 1024 and the bicycle as the figure's table gives it, around m = 512.
+TEST(Frame, FirstFrameCallsOnFlatGround) {
+    RunningSaver saver(1024, 480, 0);
+    auto& world = saver.program.World();
+    world.recordDrawing = true;
+    saver.Frames(1);
+    const auto& calls = world.drawCalls;
+    ASSERT_EQ(calls.size(), 2u * (1024 + 8));
+
+    for (int pass = 0; pass < 2; ++pass) {
+        TColor pen = pass == 0 ? forms::clBlack : forms::clWhite;
+        const DrawCall* line = &calls[std::size_t(pass) * 1032];
+        EXPECT_EQ(line[0], (DrawCall{Kind::Line, {0, 240, 1, 240}, pen, 0}));
+        EXPECT_EQ(line[1023], (DrawCall{Kind::Line, {1023, 240, 1024, 240}, pen, 0}));
+    }
+    const std::vector<DrawCall> bicycle(calls.end() - 8, calls.end());
+    EXPECT_EQ(bicycle, (std::vector<DrawCall>{
+                           Ellipse({482, 239, 502, 220}), // rear wheel
+                           Ellipse({512, 239, 532, 220}), // front wheel
+                           Line(492, 230, 505, 220),      // rear hub to the lower joint
+                           Line(505, 220, 494, 212),      // to the saddle
+                           Line(494, 212, 522, 208),      // to the top of the handlebar
+                           Line(522, 208, 513, 220),      // down to the front joint
+                           Line(513, 220, 522, 230),      // to the front hub
+                           Ellipse({517, 213, 527, 203}), // around the handlebar's top
+                       }));
+}
+
+struct FlatCase {
+    int width;
+    Box bicycle; // the silver pixels
+};
+
+class FlatGround : public testing::TestWithParam<FlatCase> {};
+
+// Ground at row 240: the wheels' rectangles run from row 220 to 239 (bottom excluded), the small
+// circle's from 203 to 213, so silver lies in rows 203..238; the line below stays whole.
+TEST_P(FlatGround, BicycleAndLinePixels) {
+    RunningSaver saver(GetParam().width, 480, 1);
+    Surface screen = saver.Screen();
+    EXPECT_EQ(BoundsOf(screen, forms::clSilver), GetParam().bicycle);
+    for (int x = 0; x < GetParam().width; ++x)
+        ASSERT_EQ(screen.Pixel(x, 240), forms::clWhite) << "column " << x;
+    EXPECT_EQ(Count(screen, forms::clWhite), GetParam().width);
+    int rest = Count(screen, forms::clBlack) + Count(screen, forms::clSilver) +
+               Count(screen, forms::clWhite);
+    EXPECT_EQ(rest, GetParam().width * 480) << "only black, white and silver";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, FlatGround,
+                         testing::Values(FlatCase{1024, {482, 203, 531, 238}},
+                                         FlatCase{1023, {481, 203, 530, 238}},
+                                         FlatCase{40, {0, 203, 39, 238}}));
+
+// The erase pass covers exactly what the previous draw pass lit: a frame drawn on a freshly
+// cleared window gives the same picture as one drawn over the previous frame.
+TEST(Frame, EraseLeavesNothingOfThePreviousFrame) {
+    std::vector<Surface> pictures;
+    {
+        RunningSaver plain(200, 150, 0);
+        for (int frame = 0; frame < 150; ++frame) {
+            plain.Frames(1);
+            pictures.push_back(plain.Screen());
+        }
+    }
+    RunningSaver repainted(200, 150, 0);
+    auto& world = repainted.program.World();
+    for (int frame = 0; frame < 150; ++frame) {
+        world.Invalidate(&repainted.program.Window());
+        repainted.Frames(1);
+        ASSERT_EQ(repainted.Screen(), pictures[std::size_t(frame)]) << "frame " << frame + 1;
+    }
+}
+
+TEST(Frame, FirstEraseLeavesTheSurfaceBlack) {
+    RunningSaver saver(320, 240, 0);
+    auto& world = saver.program.World();
+    world.recordDrawing = true;
+    saver.Frames(1);
+    // Replaying only the erase pass's calls onto the black surface changes nothing.
+    Surface surface(320, 240, forms::clBlack);
+    for (std::size_t i = 0; i < world.drawCalls.size() / 2; ++i) {
+        const DrawCall& call = world.drawCalls[i];
+        ASSERT_EQ(call.pen, forms::clBlack);
+        if (call.kind == Kind::Line)
+            forms::sim::DrawLine(surface, {call.at.Left, call.at.Top},
+                                 {call.at.Right, call.at.Bottom}, call.pen);
+        else
+            forms::sim::DrawEllipse(surface, call.at, call.pen, call.brush);
+    }
+    EXPECT_EQ(surface, Surface(320, 240, forms::clBlack));
+}
+
+struct OddScreen {
+    int width;
+    int height;
+    bool line;    // on screen at all: below 11 rows the bottom margin lies above the top
+    bool bicycle; // silver pixels on screen
+};
+
+class OddScreens : public testing::TestWithParam<OddScreen> {};
+
+// Narrower than 40 pixels there is no room left of the rear wheel: only the line is drawn.
+TEST_P(OddScreens, BicycleOnlyWhenItFits) {
+    RunningSaver saver(GetParam().width, GetParam().height, 30);
+    Surface screen = saver.Screen();
+    EXPECT_EQ(Count(screen, forms::clWhite) > 0, GetParam().line);
+    EXPECT_EQ(Count(screen, forms::clSilver) > 0, GetParam().bicycle);
+    EXPECT_FALSE(saver.program.Ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, OddScreens,
+                         testing::Values(OddScreen{1, 1, false, false},
+                                         OddScreen{39, 300, true, false},
+                                         OddScreen{40, 300, true, true},
+                                         OddScreen{300, 19, true, true},
+                                         OddScreen{300, 1, true, false},
+                                         OddScreen{2, 2000, true, false}));
+
+// A screen that grows past the landscape's spare columns: the landscape grows with it and the
+// line reaches the new right edge.
+TEST(Frame, LandscapeGrowsWithTheScreen) {
+    RunningSaver saver(320, 240, 5);
+    saver.program.World().ResizeScreen(500, 300);
+    saver.Frames(3);
+    const TMain& form = saver.program.Form();
+    EXPECT_EQ(form.Width(), 500);
+    EXPECT_GE(form.Heights.size(), 521u);
+    Surface screen = saver.Screen();
+    Box line = BoundsOf(screen, forms::clWhite);
+    EXPECT_EQ(line.left, 0);
+    EXPECT_EQ(line.right, 499);
+    for (std::size_t x = 0; x <= 520; ++x)
+        ASSERT_TRUE(form.Heights[x] >= 10 && form.Heights[x] <= 290) << "column " << x;
+}
+
+TEST(Frame, AllocatesNothing) {
+    RunningSaver saver(640, 480, 3);
+    std::size_t before = tavik::testing::Allocations();
+    saver.Frames(50);
+    EXPECT_EQ(tavik::testing::Allocations() - before, 0u);
+}
