@@ -1,0 +1,64 @@
+// The landscape step and one whole frame on the simulated raster, with the bytes each allocates.
+#include "saver/Landscape.h"
+#include "shell/SimEntry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<std::size_t> allocatedBytes{0};
+}
+
+void* operator new(std::size_t size) {
+    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void ReportAllocations(benchmark::State& state, std::size_t before) {
+    state.counters["bytes_allocated_per_frame"] = benchmark::Counter(
+        double(allocatedBytes.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+void LandscapeStep(benchmark::State& state) {
+    int width = int(state.range(0));
+    int height = int(state.range(1));
+    tavik::Heights heights(std::size_t(width) + tavik::kSpareColumns, height / 2);
+    tavik::Random random;
+    std::int32_t slope = 0;
+    std::size_t before = allocatedBytes.load();
+    for (auto _ : state) {
+        slope = tavik::StepLandscape(heights, slope, width, height,
+                                     std::int32_t(random.Draw(41)));
+        benchmark::DoNotOptimize(heights.data());
+    }
+    ReportAllocations(state, before);
+}
+
+// One animation tick of the running saver: erase pass, landscape step and draw pass.
+void WholeFrame(benchmark::State& state) {
+    tavik::SimProgram program(
+        {int(state.range(0)), int(state.range(1)), "Tavik.scr /s", true});
+    auto& world = program.World();
+    world.Advance(100 + 10 * 20);
+    std::size_t before = allocatedBytes.load();
+    for (auto _ : state)
+        world.Advance(20);
+    ReportAllocations(state, before);
+}
+
+#define SIZES Args({640, 480})->Args({1920, 1080})->Args({3840, 2160})
+BENCHMARK(LandscapeStep)->SIZES;
+BENCHMARK(WholeFrame)->SIZES->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

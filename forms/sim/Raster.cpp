@@ -1,0 +1,282 @@
+#include "forms/sim/Raster.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace forms::sim {
+
+namespace {
+
+// Coordinates are ints, but their differences and the error terms derived from them are not:
+// everything in between is done in 64 bits so that far-out shapes stay exact.
+using Int = std::int64_t;
+using UInt = std::uint64_t;
+
+// Fills columns left..right-1 of rows top..bottom-1; the bounds may lie anywhere.
+void FillClipped(Surface& surface, Int left, Int top, Int right, Int bottom, TColor color) {
+    left = std::max<Int>(left, 0);
+    top = std::max<Int>(top, 0);
+    right = std::min<Int>(right, surface.Width());
+    bottom = std::min<Int>(bottom, surface.Height());
+    if (left < right && top < bottom)
+        surface.FillRect({int(left), int(top), int(right), int(bottom)}, color);
+}
+
+void Plot(Surface& surface, Int x, Int y, TColor color) {
+    if (x >= 0 && y >= 0 && x < surface.Width() && y < surface.Height())
+        surface.SetPixel(int(x), int(y), color);
+}
+
+TRect Normalized(TRect r) {
+    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+            std::max(r.Top, r.Bottom)};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+// A LineTo seen along its major axis. Step i (0 <= i < length) lights major0 + majorStep * i on
+// the major axis and minor0 + minorStep * k(i) on the other, where the Bresenham walk amounts to
+//   k(i) = floor((2 * minorLength * i + length - 1 + bias) / (2 * length)).
+// The bias makes a tie go to the smaller minor coordinate whichever way the line runs.
+struct Line {
+    bool xMajor = true;
+    Int major0 = 0;
+    Int minor0 = 0;
+    Int majorStep = 1;
+    Int minorStep = 1;
+    Int length = 0;
+    Int minorLength = 0;
+    Int bias = 0;
+};
+
+// Exact diagonals count as y-major, which only matters for the excluded end.
+Line DescribeLine(TPoint from, TPoint to) {
+    const Int dx = Int(to.x) - from.x;
+    const Int dy = Int(to.y) - from.y;
+    Line line;
+    line.xMajor = std::abs(dx) > std::abs(dy);
+    const Int majorDelta = line.xMajor ? dx : dy;
+    const Int minorDelta = line.xMajor ? dy : dx;
+    line.major0 = line.xMajor ? from.x : from.y;
+    line.minor0 = line.xMajor ? from.y : from.x;
+    line.majorStep = majorDelta < 0 ? -1 : 1;
+    line.minorStep = minorDelta < 0 ? -1 : 1;
+    line.length = std::abs(majorDelta);
+    line.minorLength = std::abs(minorDelta);
+    line.bias = minorDelta < 0 ? 1 : 0;
+    return line;
+}
+
+// Inclusive range of steps; empty when first > last.
+struct StepRange {
+    Int first = 0;
+    Int last = -1;
+};
+
+// The steps whose major coordinate falls inside 0..extent-1; the rest can never be visible, so
+// a line far outside costs nothing.
+StepRange StepsWithinExtent(const Line& line, Int extent) {
+    const Int first = line.majorStep > 0 ? -line.major0 : line.major0 - (extent - 1);
+    const Int last = line.majorStep > 0 ? extent - 1 - line.major0 : line.major0;
+    return {std::max<Int>(first, 0), std::min(last, line.length - 1)};
+}
+
+struct Division {
+    Int quotient = 0;
+    Int remainder = 0;
+};
+
+// (a * b + c) divided by d, for a, c, d below 2^34 and b below 2^32: the product may need more
+// than 64 bits, so b is taken in two halves.
+Division MulAddDivide(UInt a, UInt b, UInt c, UInt d) {
+    const UInt high = a * (b >> 16);
+    const UInt low = ((high % d) << 16) + a * (b & 0xFFFF) + c;
+    return {Int(((high / d) << 16) + low / d), Int(low % d)};
+}
+
+// Walks the given steps with the error term the Bresenham loop would have reached there.
+void WalkLine(Surface& surface, const Line& line, StepRange steps, TColor pen) {
+    const Int twiceMinor = 2 * line.minorLength;
+    const Int twiceMajor = 2 * line.length;
+    const Division start = MulAddDivide(UInt(twiceMinor), UInt(steps.first),
+                                        UInt(line.length - 1 + line.bias), UInt(twiceMajor));
+    Int major = line.major0 + line.majorStep * steps.first;
+    Int minor = line.minor0 + line.minorStep * start.quotient;
+    Int error = twiceMinor + start.remainder - twiceMajor + 1 - line.bias;
+    for (Int i = steps.first; i <= steps.last; ++i) {
+        if (line.xMajor)
+            Plot(surface, major, minor, pen);
+        else
+            Plot(surface, minor, major, pen);
+        if (error + line.bias > 0) {
+            minor += line.minorStep;
+            error += twiceMinor - twiceMajor;
+        } else {
+            error += twiceMinor;
+        }
+        major += line.majorStep;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ellipses
+
+// Beyond this the midpoint error terms (of the order of 16 * a^2 * b) would not fit in 64 bits.
+constexpr Int kMaxEllipseExtent = Int(1) << 19;
+
+// The integer midpoint walk over the lower-right quarter of an outline width x height, in
+// coordinates relative to the bounding box's top-left corner. Rows come in increasing order and,
+// within a row, columns in decreasing order, so the first point of a row is its rightmost.
+// For a tall narrow ellipse the walk reaches the middle column before the bottom row, leaving
+// the outline open at the top and bottom; GDI leaves it open too.
+class QuarterWalk {
+  public:
+    QuarterWalk(Int width, Int height)
+        : a_(width - 1), b_(height - 1), halfWidth_(width / 2), x_(a_), y_(height / 2) {
+        const Int p = b_ % 2;
+        ex_ = 4 * b_ * b_ * (1 - a_);
+        ey_ = 4 * a_ * a_ * (1 + p);
+        err_ = ex_ + ey_ + a_ * a_ * p;
+    }
+    // No size tried ever walks past the bottom row; stopping there anyway keeps every point
+    // inside the bounding box.
+    bool Done() const { return x_ < halfWidth_ || y_ > b_; }
+    Int X() const { return x_; }
+    Int Y() const { return y_; }
+    void Advance() {
+        const Int e2 = 2 * err_;
+        if (e2 >= ex_) {
+            --x_;
+            ex_ += 8 * b_ * b_;
+            err_ += ex_;
+        }
+        if (e2 <= ey_) {
+            ++y_;
+            ey_ += 8 * a_ * a_;
+            err_ += ey_;
+        }
+    }
+
+  private:
+    Int a_;
+    Int b_;
+    Int halfWidth_;
+    Int x_;
+    Int y_;
+    Int ex_ = 0;
+    Int ey_ = 0;
+    Int err_ = 0;
+};
+
+// One quarter point and its three mirror images.
+void PlotMirrored(Surface& surface, const TRect& box, Int x, Int y, TColor pen) {
+    const Int right = Int(box.Left) + x;
+    const Int left = Int(box.Left) + box.Right - 1 - right;
+    const Int bottom = Int(box.Top) + y;
+    const Int top = Int(box.Top) + box.Bottom - 1 - bottom;
+    Plot(surface, right, bottom, pen);
+    Plot(surface, left, bottom, pen);
+    Plot(surface, right, top, pen);
+    Plot(surface, left, top, pen);
+}
+
+// The brush between the outline's extremes on row y and its mirror image, given the rightmost
+// outline column x of that row.
+void FillMirroredRow(Surface& surface, const TRect& box, Int x, Int y, TColor brush) {
+    const Int left = Int(box.Right) - x;
+    const Int right = Int(box.Left) + x;
+    const Int bottom = Int(box.Top) + y;
+    const Int top = Int(box.Top) + box.Bottom - 1 - bottom;
+    FillClipped(surface, left, bottom, right, bottom + 1, brush);
+    FillClipped(surface, left, top, right, top + 1, brush);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Surface
+
+Surface::Surface(int width, int height, TColor fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(std::size_t(width_) * std::size_t(height_), fill) {}
+
+void Surface::Fill(TColor color) {
+    std::fill(pixels_.begin(), pixels_.end(), color);
+}
+
+void Surface::FillRect(TRect rect, TColor color) {
+    const int left = std::max(rect.Left, 0);
+    const int top = std::max(rect.Top, 0);
+    const int right = std::min(rect.Right, width_);
+    const int bottom = std::min(rect.Bottom, height_);
+    for (int y = top; y < bottom && left < right; ++y) {
+        const auto row = pixels_.begin() + std::ptrdiff_t(y) * width_;
+        std::fill(row + left, row + right, color);
+    }
+}
+
+void Surface::Blit(const Surface& source, int x, int y) {
+    const Int left = std::max<Int>(x, 0);
+    const Int top = std::max<Int>(y, 0);
+    const Int right = std::min<Int>(Int(x) + source.width_, width_);
+    const Int bottom = std::min<Int>(Int(y) + source.height_, height_);
+    for (Int row = top; row < bottom && left < right; ++row) {
+        const auto from =
+            source.pixels_.begin() + std::ptrdiff_t((row - y) * source.width_ + (left - x));
+        std::copy(from, from + std::ptrdiff_t(right - left),
+                  pixels_.begin() + std::ptrdiff_t(row * width_ + left));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void DrawLine(Surface& surface, TPoint from, TPoint to, TColor pen) {
+    const Line line = DescribeLine(from, to);
+    const Int extent = line.xMajor ? surface.Width() : surface.Height();
+    const StepRange steps = StepsWithinExtent(line, extent);
+    if (steps.first <= steps.last)
+        WalkLine(surface, line, steps, pen);
+}
+
+void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen) {
+    for (std::size_t i = 1; i < points.size(); ++i)
+        DrawLine(surface, points[i - 1], points[i], pen);
+}
+
+void DrawRectangle(Surface& surface, TRect corners, TColor pen, TColor brush) {
+    const TRect box = Normalized(corners);
+    const Int left = box.Left, top = box.Top, right = box.Right, bottom = box.Bottom;
+    // GDI draws nothing for a single pixel either.
+    if (left == right || top == bottom || (right - left == 1 && bottom - top == 1))
+        return;
+    FillClipped(surface, left + 1, top + 1, right - 1, bottom - 1, brush);
+    FillClipped(surface, left, top, right, top + 1, pen);
+    FillClipped(surface, left, bottom - 1, right, bottom, pen);
+    FillClipped(surface, left, top, left + 1, bottom, pen);
+    FillClipped(surface, right - 1, top, right, bottom, pen);
+}
+
+void DrawEllipse(Surface& surface, TRect corners, TColor pen, TColor brush) {
+    const TRect box = Normalized(corners);
+    const Int width = Int(box.Right) - box.Left;
+    const Int height = Int(box.Bottom) - box.Top;
+    if (width <= 2 || height <= 2) {
+        DrawRectangle(surface, box, pen, brush);
+        return;
+    }
+    if (width > kMaxEllipseExtent || height > kMaxEllipseExtent)
+        return;
+    Int row = -1;
+    for (QuarterWalk walk(width, height); !walk.Done(); walk.Advance()) {
+        // The brush goes down before the row's outline points so it never covers one of them.
+        if (walk.Y() != row) {
+            row = walk.Y();
+            FillMirroredRow(surface, box, walk.X(), row, brush);
+        }
+        PlotMirrored(surface, box, walk.X(), walk.Y(), pen);
+    }
+}
+
+} // namespace forms::sim
