@@ -2,6 +2,8 @@
 // landscape on, and draw the new picture.
 #include "saver/MainUnit.h"
 
+#include <algorithm>
+
 using namespace forms;
 
 void TMain::TimerMalujTimer(TObject*) {
@@ -23,18 +25,19 @@ void TMain::AdvanceLandscape() {
     Slope = tavik::StepLandscape(Heights, Slope, width, Main->Height(), r);
 }
 
-// The line runs one column past the right edge, and at least one segment is drawn.
+// The line runs one column past the right edge, and at least one segment is drawn. It goes to
+// the window in one polyline through its corners: the same pixels as a LineTo to every column,
+// for a fraction of the window system's work.
 void TMain::DrawLandscape(TColor color) {
     TCanvas& canvas = *Canvas();
     canvas.Pen.Color = color;
     int width = Main->Width();
     tavik::GrowLandscape(Heights, width);
-    canvas.MoveToEx(0, Heights[0]);
-    int x = 0;
-    do {
-        ++x;
-        canvas.LineTo(x, Heights[std::size_t(x)]);
-    } while (x < width);
+    auto needed = std::size_t(std::max(width, 1)) + 1;
+    if (LineCorners.size() < needed)
+        LineCorners.resize(needed);
+    std::size_t count = tavik::LandscapeCorners(Heights, width, LineCorners);
+    canvas.Polyline(std::span(LineCorners).first(count));
 }
 
 // The bicycle stands at the centre column m, each point lifted from the landscape under its own

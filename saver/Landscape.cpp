@@ -1,5 +1,7 @@
 #include "saver/Landscape.h"
 
+#include <algorithm>
+
 namespace tavik {
 
 std::int32_t StepLandscape(Heights& heights, std::int32_t slope, int width, int height,
@@ -22,6 +24,19 @@ std::int32_t StepLandscape(Heights& heights, std::int32_t slope, int width, int 
         heights[k] = value;
     }
     return c;
+}
+
+std::size_t LandscapeCorners(const Heights& heights, int width, std::span<forms::TPoint> corners) {
+    auto last = std::size_t(std::max(width, 1));
+    std::size_t count = 0;
+    corners[count++] = {0, heights[0]};
+    for (std::size_t x = 1; x < last; ++x) {
+        bool straight = heights[x + 1] - heights[x] == heights[x] - heights[x - 1];
+        if (!straight)
+            corners[count++] = {int(x), heights[x]};
+    }
+    corners[count++] = {int(last), heights[last]};
+    return count;
 }
 
 void GrowLandscape(Heights& heights, int width) {

@@ -2,7 +2,10 @@
 // short curved segment whose bend follows a random walk.
 #pragma once
 
+#include "forms/Types.h"
+
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tavik {
@@ -38,6 +41,13 @@ constexpr int kSpareColumns = 100;
 // Returns the new slope. Needs heights.size() >= width + kSegmentColumns and width >= 1.
 std::int32_t StepLandscape(Heights& heights, std::int32_t slope, int width, int height,
                            std::int32_t r);
+
+// The corners of the landscape line from column 0 to column max(width, 1), written into
+// corners (which must hold max(width, 1) + 1 points): a column is left out where the line steps
+// by the same amount on both sides of it. A run of columns that all step by the same amount is
+// one straight line under GDI's line rule, so the polyline through the corners lights the same
+// pixels as a LineTo to every column. Returns the number of corners.
+std::size_t LandscapeCorners(const Heights& heights, int width, std::span<forms::TPoint> corners);
 
 // Makes room for a window that has become wider than the landscape holds: the new columns
 // continue the line at its last height. Allocates only when the window has grown.

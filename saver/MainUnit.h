@@ -37,6 +37,7 @@ class TMain : public forms::TForm {
     tavik::Heights Heights;            // the landscape's row for each column
     std::int32_t Slope = 0;            // the landscape's carried bend
     tavik::Random Random;              // the landscape's random source
+    std::vector<forms::TPoint> LineCorners; // the landscape line's corners, sized once per width
 
   private:
     void StartSaver();

@@ -63,14 +63,10 @@ TEST(Frame, FirstFrameCallsOnFlatGround) {
     world.recordDrawing = true;
     saver.Frames(1);
     const auto& calls = world.drawCalls;
-    ASSERT_EQ(calls.size(), 2u * (1024 + 8));
-
-    for (int pass = 0; pass < 2; ++pass) {
-        TColor pen = pass == 0 ? forms::clBlack : forms::clWhite;
-        const DrawCall* line = &calls[std::size_t(pass) * 1032];
-        EXPECT_EQ(line[0], (DrawCall{Kind::Line, {0, 240, 1, 240}, pen, 0}));
-        EXPECT_EQ(line[1023], (DrawCall{Kind::Line, {1023, 240, 1024, 240}, pen, 0}));
-    }
+    // Flat ground is one straight line: a single segment each pass.
+    ASSERT_EQ(calls.size(), 2u * (1 + 8));
+    EXPECT_EQ(calls[0], (DrawCall{Kind::Line, {0, 240, 1024, 240}, forms::clBlack, 0}));
+    EXPECT_EQ(calls[9], (DrawCall{Kind::Line, {0, 240, 1024, 240}, forms::clWhite, 0}));
     const std::vector<DrawCall> bicycle(calls.end() - 8, calls.end());
     EXPECT_EQ(bicycle, (std::vector<DrawCall>{
                            Ellipse({482, 239, 502, 220}), // rear wheel
@@ -197,4 +193,56 @@ TEST(Frame, AllocatesNothing) {
     std::size_t before = tavik::testing::Allocations();
     saver.Frames(50);
     EXPECT_EQ(tavik::testing::Allocations() - before, 0u);
+}
+
+// The line rule itself: a chain of LineTo calls that each step one column by the same d lights
+// the same pixels as one line over the whole run, in either direction of d.
+TEST(LandscapeLine, EqualStepsAreOneStraightLine) {
+    for (int d = -60; d <= 60; ++d) {
+        for (int n = 1; n <= 24; ++n) {
+            int top = std::max(0, -d * n);
+            Surface chain(n + 2, std::abs(d) * n + 2, forms::clBlack);
+            Surface single = chain;
+            for (int i = 0; i < n; ++i)
+                forms::sim::DrawLine(chain, {i, top + i * d}, {i + 1, top + (i + 1) * d},
+                                     forms::clWhite);
+            forms::sim::DrawLine(single, {0, top}, {n, top + n * d}, forms::clWhite);
+            ASSERT_EQ(chain, single) << "d " << d << ", " << n << " columns";
+        }
+    }
+}
+
+// On real landscapes, the polyline through the corners and a LineTo to every column light the
+// same pixels, frame after frame, on wide, narrow and tiny windows.
+TEST(LandscapeLine, CornersLightTheSamePixelsAsEveryColumn) {
+    for (auto [width, height] : {std::pair{640, 480}, std::pair{97, 40}, std::pair{1, 30}}) {
+        RunningSaver saver(width, height, 0);
+        const TMain& form = saver.program.Form();
+        std::vector<forms::TPoint> corners(std::size_t(width) + 2);
+        for (int frame = 0; frame < 400; ++frame) {
+            saver.Frames(1);
+            Surface everyColumn(width, height, forms::clBlack);
+            forms::TPoint from{0, form.Heights[0]};
+            int x = 0;
+            do {
+                ++x;
+                forms::TPoint to{x, form.Heights[std::size_t(x)]};
+                forms::sim::DrawLine(everyColumn, from, to, forms::clWhite);
+                from = to;
+            } while (x < width);
+            Surface polyline(width, height, forms::clBlack);
+            std::size_t count = tavik::LandscapeCorners(form.Heights, width, corners);
+            forms::sim::DrawPolyline(polyline, std::span(corners).first(count), forms::clWhite);
+            ASSERT_EQ(polyline, everyColumn) << width << "x" << height << ", frame " << frame;
+        }
+    }
+}
+
+TEST(LandscapeLine, CornersAreWhereTheStepChanges) {
+    tavik::Heights heights{5, 5, 5, 6, 7, 8, 8, 2, 2, 2, 2};
+    std::vector<forms::TPoint> corners(11);
+    std::size_t count = tavik::LandscapeCorners(heights, 10, corners);
+    corners.resize(count);
+    EXPECT_EQ(corners, (std::vector<forms::TPoint>{
+                           {0, 5}, {2, 5}, {5, 8}, {6, 8}, {7, 2}, {10, 2}}));
 }
