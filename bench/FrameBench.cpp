@@ -36,8 +36,7 @@ void LandscapeStep(benchmark::State& state) {
     std::int32_t slope = 0;
     std::size_t before = allocatedBytes.load();
     for (auto _ : state) {
-        slope = tavik::StepLandscape(heights, slope, width, height,
-                                     std::int32_t(random.Draw(41)));
+        slope = tavik::StepLandscape(heights, slope, width, height, std::int32_t(random.Draw(41)));
         benchmark::DoNotOptimize(heights.data());
     }
     ReportAllocations(state, before);
@@ -45,8 +44,7 @@ void LandscapeStep(benchmark::State& state) {
 
 // One animation tick of the running saver: erase pass, landscape step and draw pass.
 void WholeFrame(benchmark::State& state) {
-    tavik::SimProgram program(
-        {int(state.range(0)), int(state.range(1)), "Tavik.scr /s", true});
+    tavik::SimProgram program({int(state.range(0)), int(state.range(1)), "Tavik.scr /s", true});
     auto& world = program.World();
     world.Advance(100 + 10 * 20);
     std::size_t before = allocatedBytes.load();

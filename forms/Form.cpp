@@ -43,16 +43,15 @@ void TForm::SetColor(TColor color) {
         platform::invalidate(window_);
 }
 
-int TForm::Width() const {
-    return window_ != nullptr ? platform::windowRect(window_).Width() : 0;
-}
+int TForm::Width() const { return window_ != nullptr ? platform::windowRect(window_).Width() : 0; }
 
 int TForm::Height() const {
     return window_ != nullptr ? platform::windowRect(window_).Height() : 0;
 }
 
 TRect TForm::ClientRect() const {
-    return window_ != nullptr ? platform::clientRect(window_) : TRect{0, 0, ClientWidth, ClientHeight};
+    return window_ != nullptr ? platform::clientRect(window_)
+                              : TRect{0, 0, ClientWidth, ClientHeight};
 }
 
 void TForm::Close() {

@@ -83,10 +83,9 @@ class LineReader {
         std::size_t start = pos_;
         if (pos_ >= text_.size() || !IsIdentStart(text_[pos_]))
             Fail("expected a name");
-        while (pos_ < text_.size() &&
-               (IsIdentChar(text_[pos_]) ||
-                (dotted && text_[pos_] == '.' && pos_ + 1 < text_.size() &&
-                 IsIdentStart(text_[pos_ + 1]))))
+        while (pos_ < text_.size() && (IsIdentChar(text_[pos_]) ||
+                                       (dotted && text_[pos_] == '.' && pos_ + 1 < text_.size() &&
+                                        IsIdentStart(text_[pos_ + 1]))))
             ++pos_;
         return std::string(text_.substr(start, pos_ - start));
     }
@@ -298,22 +297,24 @@ template <class E, std::size_t N> E Enum(const DescribedProperty& p, const Named
     Fail(p, "unknown value " + word);
 }
 
-constexpr Named<TColor> kColors[] = {{"clBlack", clBlack},   {"clWhite", clWhite},
-                                     {"clSilver", clSilver}, {"clBtnFace", clBtnFace},
+constexpr Named<TColor> kColors[] = {{"clBlack", clBlack},
+                                     {"clWhite", clWhite},
+                                     {"clSilver", clSilver},
+                                     {"clBtnFace", clBtnFace},
                                      {"clWindowText", clWindowText}};
-constexpr Named<int> kCharsets[] = {{"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1},
-                                    {"EASTEUROPE_CHARSET", 238}};
+constexpr Named<int> kCharsets[] = {
+    {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"EASTEUROPE_CHARSET", 238}};
 constexpr Named<TBorderStyle> kBorderStyles[] = {
-    {"bsNone", bsNone},         {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
-    {"bsDialog", bsDialog},     {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
+    {"bsNone", bsNone},     {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
+    {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
 constexpr Named<TWindowState> kWindowStates[] = {
     {"wsNormal", wsNormal}, {"wsMinimized", wsMinimized}, {"wsMaximized", wsMaximized}};
 constexpr Named<TFormStyle> kFormStyles[] = {{"fsNormal", fsNormal}, {"fsStayOnTop", fsStayOnTop}};
 constexpr Named<TPosition> kPositions[] = {
     {"poDesigned", poDesigned}, {"poDefault", poDefault}, {"poScreenCenter", poScreenCenter}};
-constexpr Named<TAlign> kAligns[] = {{"alNone", alNone},   {"alTop", alTop},
+constexpr Named<TAlign> kAligns[] = {{"alNone", alNone},     {"alTop", alTop},
                                      {"alBottom", alBottom}, {"alLeft", alLeft},
-                                     {"alRight", alRight}, {"alClient", alClient}};
+                                     {"alRight", alRight},   {"alClient", alClient}};
 constexpr Named<TAlignment> kAlignments[] = {
     {"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}};
 constexpr Named<TTextLayout> kLayouts[] = {
@@ -360,20 +361,26 @@ template <class T> struct Property {
 };
 
 #define FIELD(Class, Name, Convert)                                                                \
-    {#Name, [](Class& t, const DescribedProperty& p, const Published&) -> Action {                 \
+    {                                                                                              \
+#Name, [](Class& t, const DescribedProperty& p, const Published&) -> Action {                 \
          auto v = Convert(p);                                                                      \
          return [&t, v] { t.Name = v; };                                                           \
-     }}
+     }    \
+    }
 #define SETTER(Class, Name, Convert)                                                               \
-    {#Name, [](Class& t, const DescribedProperty& p, const Published&) -> Action {                 \
+    {                                                                                              \
+#Name, [](Class& t, const DescribedProperty& p, const Published&) -> Action {                 \
          auto v = Convert(p);                                                                      \
          return [&t, v] { t.Set##Name(v); };                                                       \
-     }}
+     }    \
+    }
 #define EVENT(Class, Name, Event)                                                                  \
-    {#Name, [](Class& t, const DescribedProperty& p, const Published& published) -> Action {       \
+    {                                                                                              \
+#Name, [](Class& t, const DescribedProperty& p, const Published& published) -> Action {       \
          auto v = Handler<Event>(p, published);                                                    \
          return [&t, v] { t.Name = v; };                                                           \
-     }}
+     }    \
+    }
 
 auto BorderStyleOf = [](const DescribedProperty& p) { return Enum(p, kBorderStyles); };
 auto WindowStateOf = [](const DescribedProperty& p) { return Enum(p, kWindowStates); };
@@ -391,7 +398,7 @@ auto CursorOf = [](const DescribedProperty& p) {
 };
 
 const Property<TFont> kFontProperties[] = {
-    FIELD(TFont, Charset, CharsetOf), FIELD(TFont, Color, Color), FIELD(TFont, Height, Int),
+    FIELD(TFont, Charset, CharsetOf), FIELD(TFont, Color, Color),     FIELD(TFont, Height, Int),
     FIELD(TFont, Name, Text),         FIELD(TFont, Style, FontStyle),
 };
 
@@ -419,24 +426,19 @@ const Property<TForm> kFormProperties[] = {
 };
 
 const Property<TLabel> kLabelProperties[] = {
-    FIELD(TLabel, Left, Int),
-    FIELD(TLabel, Top, Int),
-    FIELD(TLabel, Width, Int),
-    FIELD(TLabel, Height, Int),
-    FIELD(TLabel, Align, AlignOf),
-    FIELD(TLabel, Alignment, AlignmentOf),
-    FIELD(TLabel, Layout, LayoutOf),
-    FIELD(TLabel, AutoSize, Bool),
-    FIELD(TLabel, WordWrap, Bool),
-    FIELD(TLabel, ParentFont, Bool),
-    FIELD(TLabel, Caption, Text),
-    SETTER(TLabel, Visible, Bool),
+    FIELD(TLabel, Left, Int),        FIELD(TLabel, Top, Int),
+    FIELD(TLabel, Width, Int),       FIELD(TLabel, Height, Int),
+    FIELD(TLabel, Align, AlignOf),   FIELD(TLabel, Alignment, AlignmentOf),
+    FIELD(TLabel, Layout, LayoutOf), FIELD(TLabel, AutoSize, Bool),
+    FIELD(TLabel, WordWrap, Bool),   FIELD(TLabel, ParentFont, Bool),
+    FIELD(TLabel, Caption, Text),    SETTER(TLabel, Visible, Bool),
 };
 
 const Property<TTimer> kTimerProperties[] = {
     SETTER(TTimer, Enabled, Bool),
     SETTER(TTimer, Interval, NonNegative),
-    {"OnTimer", [](TTimer& t, const DescribedProperty& p, const Published& published) -> Action {
+    {"OnTimer",
+     [](TTimer& t, const DescribedProperty& p, const Published& published) -> Action {
          auto v = Handler<TNotifyEvent>(p, published);
          return [&t, v] { t.SetOnTimer(v); };
      }},
@@ -503,8 +505,8 @@ PendingComponent Create(TForm& form, const DescribedObject& object, T** slot,
     return {std::move(component), [slot, raw] { *slot = raw; }};
 }
 
-PendingComponent CreateChild(TForm& form, const DescribedObject& object,
-                             const Published& published, std::vector<Action>& actions) {
+PendingComponent CreateChild(TForm& form, const DescribedObject& object, const Published& published,
+                             std::vector<Action>& actions) {
     const Published::Field* field = published.findField(object.name);
     if (field == nullptr)
         throw EFormDescriptionError(object.line, "unknown component " + object.name);
@@ -512,8 +514,7 @@ PendingComponent CreateChild(TForm& form, const DescribedObject& object,
         return Create(form, object, *slot, kLabelProperties, published, actions);
     if (auto* slot = std::get_if<TTimer**>(&field->field); slot && object.className == "TTimer")
         return Create(form, object, *slot, kTimerProperties, published, actions);
-    throw EFormDescriptionError(object.line,
-                                object.name + " is not of class " + object.className);
+    throw EFormDescriptionError(object.line, object.name + " is not of class " + object.className);
 }
 
 } // namespace

@@ -36,8 +36,8 @@ struct DescribedValue {
     enum class Kind { Integer, String, Identifier, Set };
     Kind kind = Kind::Integer;
     long long integer = 0;
-    std::string text;              // string or identifier
-    std::vector<std::string> set;  // identifiers in a set
+    std::string text;             // string or identifier
+    std::vector<std::string> set; // identifiers in a set
 };
 
 struct DescribedProperty {

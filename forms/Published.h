@@ -31,7 +31,8 @@ struct Published {
     }
 
     // Binds a member function of form to a name; the event type follows from its signature.
-    template <class F, class R, class... A> void method(std::string name, F* form, R (F::*fn)(A...)) {
+    template <class F, class R, class... A>
+    void method(std::string name, F* form, R (F::*fn)(A...)) {
         auto call = [form, fn](A... args) { (form->*fn)(args...); };
         methods.push_back({std::move(name), THandler(std::function<void(A...)>(call))});
     }

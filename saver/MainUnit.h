@@ -20,8 +20,8 @@ class TMain : public forms::TForm {
     // --- handlers, bound by the form's description ---
     void FormActivate(forms::TObject* Sender);
     void TimerStartTimer(forms::TObject* Sender);
-    void FormMouseDown(forms::TObject* Sender, forms::TMouseButton Button,
-                       forms::TShiftState Shift, int X, int Y);
+    void FormMouseDown(forms::TObject* Sender, forms::TMouseButton Button, forms::TShiftState Shift,
+                       int X, int Y);
     void FormMouseMove(forms::TObject* Sender, forms::TShiftState Shift, int X, int Y);
     void FormKeyDown(forms::TObject* Sender, forms::WORD& Key, forms::TShiftState Shift);
     void FormClose(forms::TObject* Sender, forms::TCloseAction& Action);
@@ -30,13 +30,13 @@ class TMain : public forms::TForm {
     void Publish(forms::Published& table) override;
 
     // --- state ---
-    bool Running = false;              // saver mode chosen; only then does input end the program
-    forms::TCursor SavedCursor = 0;    // the window's cursor at activation
-    std::int32_t StartX = 0;           // pointer position when the saver started
+    bool Running = false;           // saver mode chosen; only then does input end the program
+    forms::TCursor SavedCursor = 0; // the window's cursor at activation
+    std::int32_t StartX = 0;        // pointer position when the saver started
     std::int32_t StartY = 0;
-    tavik::Heights Heights;            // the landscape's row for each column
-    std::int32_t Slope = 0;            // the landscape's carried bend
-    tavik::Random Random;              // the landscape's random source
+    tavik::Heights Heights;                 // the landscape's row for each column
+    std::int32_t Slope = 0;                 // the landscape's carried bend
+    tavik::Random Random;                   // the landscape's random source
     std::vector<forms::TPoint> LineCorners; // the landscape line's corners, sized once per width
 
   private:

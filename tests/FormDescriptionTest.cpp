@@ -100,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"UnknownProperty", 4, "  BorderStile = bsDialog", 4, "unknown property"},
         DamageCase{"UnknownEnumValue", 4, "  BorderStyle = bsRound", 4, "unknown value"},
         DamageCase{"UnknownHandler", 16, "  OnActivate = FormActivated", 16, "unknown handler"},
-        DamageCase{"HandlerOfTheWrongKind", 16, "  OnActivate = FormKeyDown", 16,
-                   "does not fit"},
+        DamageCase{"HandlerOfTheWrongKind", 16, "  OnActivate = FormKeyDown", 16, "does not fit"},
         DamageCase{"UnknownComponent", 24, "  object Label2: TLabel", 24, "unknown component"},
         DamageCase{"ComponentOfTheWrongClass", 40, "  object TimerStart: TLabel", 40,
                    "not of class"},
@@ -120,16 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "  object TimerStart: TTimer\n  end\nend\n",
                    1, "TimerMaluj is missing"},
         DamageCase{"MissingEnd", 0, "object Main: TMain\n  Left = 1\n", 1, "missing 'end'"},
-        DamageCase{"TextAfterTheLastEnd", 0,
-                   std::string(tavik::MainDescription()) + "end\n", 50, "after the last"},
+        DamageCase{"TextAfterTheLastEnd", 0, std::string(tavik::MainDescription()) + "end\n", 50,
+                   "after the last"},
         DamageCase{"Empty", 0, "", 1, "empty"},
         DamageCase{"NestedTooDeep", 0,
                    "object A: TMain\n object B: TLabel\n  object C: TLabel\n   object D: TLabel\n"
                    "    object E: TLabel\n     object F: TLabel\n      object G: TLabel\n"
                    "       object H: TLabel\n        object I: TLabel\n",
                    9, "too deeply"},
-        DamageCase{"NulCharacter", 0, std::string("object Main: TMain\n\0\nend\n", 25), 2,
-                   "NUL"}),
+        DamageCase{"NulCharacter", 0, std::string("object Main: TMain\n\0\nend\n", 25), 2, "NUL"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FormDescription, ARefusedOneLeavesNothingBehind) {
@@ -137,8 +135,8 @@ TEST(FormDescription, ARefusedOneLeavesNothingBehind) {
     forms::TApplication application;
     TMain form(&application);
     // Everything is valid but the very last handler name.
-    std::string description = WithLine(LineOf("OnTimer = TimerMalujTimer"),
-                                       "    OnTimer = TimerMalujTicked");
+    std::string description =
+        WithLine(LineOf("OnTimer = TimerMalujTimer"), "    OnTimer = TimerMalujTicked");
     EXPECT_THROW(
         forms::ApplyFormDescription(form, "TMain", forms::ParseFormDescription(description)),
         EFormDescriptionError);

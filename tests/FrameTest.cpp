@@ -30,8 +30,7 @@ struct Box {
 };
 
 std::ostream& operator<<(std::ostream& out, const Box& b) {
-    return out << "columns " << b.left << ".." << b.right << ", rows " << b.top << ".."
-               << b.bottom;
+    return out << "columns " << b.left << ".." << b.right << ", rows " << b.top << ".." << b.bottom;
 }
 
 Box BoundsOf(const Surface& screen, TColor color) {
@@ -163,13 +162,11 @@ TEST_P(OddScreens, BicycleOnlyWhenItFits) {
     EXPECT_FALSE(saver.program.Ended());
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, OddScreens,
-                         testing::Values(OddScreen{1, 1, false, false},
-                                         OddScreen{39, 300, true, false},
-                                         OddScreen{40, 300, true, true},
-                                         OddScreen{300, 19, true, true},
-                                         OddScreen{300, 1, true, false},
-                                         OddScreen{2, 2000, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Frame, OddScreens,
+    testing::Values(OddScreen{1, 1, false, false}, OddScreen{39, 300, true, false},
+                    OddScreen{40, 300, true, true}, OddScreen{300, 19, true, true},
+                    OddScreen{300, 1, true, false}, OddScreen{2, 2000, true, false}));
 
 // A screen that grows past the landscape's spare columns: the landscape grows with it and the
 // line reaches the new right edge.
@@ -243,6 +240,6 @@ TEST(LandscapeLine, CornersAreWhereTheStepChanges) {
     std::vector<forms::TPoint> corners(11);
     std::size_t count = tavik::LandscapeCorners(heights, 10, corners);
     corners.resize(count);
-    EXPECT_EQ(corners, (std::vector<forms::TPoint>{
-                           {0, 5}, {2, 5}, {5, 8}, {6, 8}, {7, 2}, {10, 2}}));
+    EXPECT_EQ(corners,
+              (std::vector<forms::TPoint>{{0, 5}, {2, 5}, {5, 8}, {6, 8}, {7, 2}, {10, 2}}));
 }

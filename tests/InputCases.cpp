@@ -22,10 +22,11 @@ struct Key {
 
 // xdotool's key names and the virtual keys they arrive as.
 constexpr Key kKeys[] = {
-    {"shift", 0x10, forms::ssShift}, {"ctrl", 0x11, forms::ssCtrl}, {"alt", 0x12, forms::ssAlt},
-    {"Tab", 0x09, forms::ssNone},    {"Return", 0x0D, forms::ssNone},
-    {"Escape", 0x1B, forms::ssNone}, {"Left", 0x25, forms::ssNone},
-    {"F10", 0x79, forms::ssNone},    {"a", 0x41, forms::ssNone},
+    {"shift", 0x10, forms::ssShift}, {"ctrl", 0x11, forms::ssCtrl},
+    {"alt", 0x12, forms::ssAlt},     {"Tab", 0x09, forms::ssNone},
+    {"Return", 0x0D, forms::ssNone}, {"Escape", 0x1B, forms::ssNone},
+    {"Left", 0x25, forms::ssNone},   {"F10", 0x79, forms::ssNone},
+    {"a", 0x41, forms::ssNone},
 };
 
 const Key& FindKey(std::string_view name) {

@@ -89,9 +89,7 @@ std::string Describe(TPoint from, TPoint to) {
     return text.str();
 }
 
-std::string Describe(TRect r) {
-    return Describe({r.Left, r.Top}, {r.Right, r.Bottom});
-}
+std::string Describe(TRect r) { return Describe({r.Left, r.Top}, {r.Right, r.Bottom}); }
 
 struct LineCase {
     TPoint from;

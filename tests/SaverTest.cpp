@@ -47,12 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ModeCase{"Tavik.scr s", true}, ModeCase{"Tavik.scr S", true},
                     ModeCase{"Tavik.scr /s", true}, ModeCase{"Tavik.scr /S", true},
                     ModeCase{"Tavik.scr \"/s\"", true}, ModeCase{"Tavik.scr s extra", true},
-                    ModeCase{"\"C:\\Windows\\Tavik.scr\"\t/s", true},
-                    ModeCase{"Tavik.scr", false}, ModeCase{"Tavik.scr ", false},
-                    ModeCase{"Tavik.scr /c", false}, ModeCase{"Tavik.scr /p 1234", false},
-                    ModeCase{"Tavik.scr -s", false}, ModeCase{"Tavik.scr /s:1", false},
-                    ModeCase{"Tavik.scr /sx", false}, ModeCase{"Tavik.scr \"/s \"", false},
-                    ModeCase{"Tavik.scr /p /s", false}, ModeCase{"", false}));
+                    ModeCase{"\"C:\\Windows\\Tavik.scr\"\t/s", true}, ModeCase{"Tavik.scr", false},
+                    ModeCase{"Tavik.scr ", false}, ModeCase{"Tavik.scr /c", false},
+                    ModeCase{"Tavik.scr /p 1234", false}, ModeCase{"Tavik.scr -s", false},
+                    ModeCase{"Tavik.scr /s:1", false}, ModeCase{"Tavik.scr /sx", false},
+                    ModeCase{"Tavik.scr \"/s \"", false}, ModeCase{"Tavik.scr /p /s", false},
+                    ModeCase{"", false}));
 
 TEST(Saver, StartupWindowIsTheDescribedOne) {
     SimProgram program({1024, 768, "Tavik.scr", true});

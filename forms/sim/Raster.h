@@ -18,10 +18,10 @@ class Surface {
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    TColor Pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+    TColor Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
     void SetPixel(int x, int y, TColor color) {
         if (Contains(x, y))
-            pixels_[std::size_t(y) * width_ + x] = color;
+            pixels_[Index(x, y)] = color;
     }
     std::span<const TColor> Pixels() const { return pixels_; }
     void Fill(TColor color);
@@ -32,6 +32,9 @@ class Surface {
     friend bool operator==(const Surface&, const Surface&) = default;
 
   private:
+    std::size_t Index(int x, int y) const {
+        return std::size_t(y) * std::size_t(width_) + std::size_t(x);
+    }
     int width_ = 0;
     int height_ = 0;
     std::vector<TColor> pixels_;

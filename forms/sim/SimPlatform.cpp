@@ -30,8 +30,8 @@ void drawLine(PlatformWindow* window, TPoint from, TPoint to, TColor pen) {
 }
 void drawPolyline(PlatformWindow* window, std::span<const TPoint> points, TColor pen) {
     for (std::size_t i = 1; i < points.size(); ++i)
-        Record(sim::DrawCall::Kind::Line, {points[i - 1].x, points[i - 1].y, points[i].x, points[i].y},
-               pen);
+        Record(sim::DrawCall::Kind::Line,
+               {points[i - 1].x, points[i - 1].y, points[i].x, points[i].y}, pen);
     sim::DrawPolyline(window->client, points, pen);
 }
 void drawRectangle(PlatformWindow* window, TRect corners, TColor pen, TColor brush) {

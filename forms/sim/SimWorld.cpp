@@ -299,9 +299,9 @@ Surface World::Screenshot() const {
         TPoint origin = ClientOrigin(*window);
         if (window->hasFrame) {
             screen.FillRect(window->rect, kButtonFaceColor);
-            screen.FillRect({origin.x, origin.y - kCaptionHeight, window->rect.Right - kFrameWidth,
-                             origin.y},
-                            kCaptionColor);
+            screen.FillRect(
+                {origin.x, origin.y - kCaptionHeight, window->rect.Right - kFrameWidth, origin.y},
+                kCaptionColor);
         }
         screen.Blit(window->client, origin.x, origin.y);
     }

@@ -18,15 +18,15 @@ namespace forms {
 // A window of the simulated window system.
 struct PlatformWindow {
     TForm* form = nullptr;
-    TRect rect;          // outer, screen coordinates
-    TRect normalRect;    // outer, before maximising
+    TRect rect;       // outer, screen coordinates
+    TRect normalRect; // outer, before maximising
     bool visible = false;
     bool topmost = false;
     bool hasFrame = true; // caption and border
     bool maximized = false;
     TCursor cursor = crDefault;
     bool needsPaint = false;
-    sim::Surface client;  // the client area's pixels
+    sim::Surface client; // the client area's pixels
 };
 
 } // namespace forms
