@@ -1,0 +1,38 @@
+# Cross-compiles for 32-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-i686). The unit tests
+# run under Wine through CTest.
+#
+#   cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86)
+
+set(TAVIK_MINGW_PREFIX i686-w64-mingw32)
+
+# The posix thread model keeps std::thread and std::mutex available; its winpthread is linked in
+# statically below, so the programs still need only the system's own DLLs.
+find_program(CMAKE_C_COMPILER NAMES ${TAVIK_MINGW_PREFIX}-gcc-posix ${TAVIK_MINGW_PREFIX}-gcc REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES ${TAVIK_MINGW_PREFIX}-g++-posix ${TAVIK_MINGW_PREFIX}-g++ REQUIRED)
+find_program(CMAKE_RC_COMPILER NAMES ${TAVIK_MINGW_PREFIX}-windres REQUIRED)
+set(CMAKE_AR ${TAVIK_MINGW_PREFIX}-ar CACHE FILEPATH "")
+set(CMAKE_RANLIB ${TAVIK_MINGW_PREFIX}-ranlib CACHE FILEPATH "")
+
+set(CMAKE_FIND_ROOT_PATH /usr/${TAVIK_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Cross-compiled test programs run under Wine; its debug chatter would drown their output.
+find_program(TAVIK_WINE NAMES wine wine32 wine-stable)
+if(TAVIK_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${TAVIK_WINE})
+endif()
+
+# Everything but the system DLLs (kernel32, user32, gdi32, msvcrt, version, ...) goes into the
+# executable itself: the saver is copied alone into the system folder and must run there.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Small release programs: unused functions and data are dropped and the symbols stripped.
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG -ffunction-sections -fdata-sections")
+set(CMAKE_C_FLAGS_RELEASE_INIT "-Os -DNDEBUG -ffunction-sections -fdata-sections")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s -Wl,--gc-sections")
