@@ -66,6 +66,9 @@ void TForm::Close() {
         platform::hideWindow(window_);
 }
 
+// Activation is raised once per run, at the window's first activation: restyling the window
+// for full-screen use can make the window system activate it again, and the form's own code
+// treats its activation handler as the start of the run.
 void TForm::DoActivate() {
     if (activated_)
         return;

@@ -8,13 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 const std::string kTool = TAVIK_PREVIEW_PATH;
 
+// A file of this process's own, so tests running side by side do not share it.
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / name).string();
+    std::string unique = std::to_string(getpid()) + "-" + name;
+    return (std::filesystem::temp_directory_path() / unique).string();
 }
 
 // The tool's exit status; what it wrote to its error stream goes to errors.
