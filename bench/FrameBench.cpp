@@ -10,16 +10,22 @@
 
 namespace {
 std::atomic<std::size_t> allocatedBytes{0};
-}
 
-void* operator new(std::size_t size) {
+// Out of line, so that the compiler does not pair an inlined malloc with a delete it cannot see.
+[[gnu::noinline]] void* Allocate(std::size_t size) {
     allocatedBytes.fetch_add(size, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

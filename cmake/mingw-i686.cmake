@@ -32,7 +32,10 @@ endif()
 # executable itself: the saver is copied alone into the system folder and must run there.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Small release programs: unused functions and data are dropped and the symbols stripped.
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG -ffunction-sections -fdata-sections")
-set(CMAKE_C_FLAGS_RELEASE_INIT "-Os -DNDEBUG -ffunction-sections -fdata-sections")
+# Small release programs: optimised for size, unused functions and data dropped, the symbols
+# stripped. The compile flags are given as the cache's starting values, not as *_INIT ones: CMake
+# appends its own -O3 to those, and the later option wins. (A build tree configured before keeps
+# its cached flags; bench/measure.sh renews them when it finds that -O3.)
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections -fdata-sections" CACHE STRING "")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections -fdata-sections" CACHE STRING "")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s -Wl,--gc-sections")

@@ -252,8 +252,6 @@ DescribedObject ParseFormDescription(std::string_view text) { return Parser(text
 
 namespace {
 
-using Action = std::function<void()>;
-
 [[noreturn]] void Fail(const DescribedProperty& p, const std::string& what) {
     throw EFormDescriptionError(p.line, p.name + ": " + what);
 }
@@ -355,30 +353,37 @@ template <class Event> Event Handler(const DescribedProperty& p, const Published
     return *event;
 }
 
+// A property's setter: converts the described value, throwing EFormDescriptionError when it does
+// not fit, and stores it in the target only when commit is set. A description is loaded in two
+// passes over the same setters: the first checks all of it and changes nothing, the second,
+// once all is well, applies it; the conversions depend on nothing the first pass could change.
 template <class T> struct Property {
     std::string_view name;
-    Action (*resolve)(T& target, const DescribedProperty& p, const Published& published);
+    void (*set)(T& target, const DescribedProperty& p, const Published& published, bool commit);
 };
 
 #define FIELD(Class, Name, Convert)                                                                \
     {                                                                                              \
-#Name, [](Class& t, const DescribedProperty& p, const Published&) -> Action {                 \
+#Name, [](Class& t, const DescribedProperty& p, const Published&, bool commit) {              \
          auto v = Convert(p);                                                                      \
-         return [&t, v] { t.Name = v; };                                                           \
+         if (commit)                                                                               \
+             t.Name = std::move(v);                                                                \
      }    \
     }
 #define SETTER(Class, Name, Convert)                                                               \
     {                                                                                              \
-#Name, [](Class& t, const DescribedProperty& p, const Published&) -> Action {                 \
+#Name, [](Class& t, const DescribedProperty& p, const Published&, bool commit) {              \
          auto v = Convert(p);                                                                      \
-         return [&t, v] { t.Set##Name(v); };                                                       \
+         if (commit)                                                                               \
+             t.Set##Name(std::move(v));                                                            \
      }    \
     }
 #define EVENT(Class, Name, Event)                                                                  \
     {                                                                                              \
-#Name, [](Class& t, const DescribedProperty& p, const Published& published) -> Action {       \
+#Name, [](Class& t, const DescribedProperty& p, const Published& published, bool commit) {    \
          auto v = Handler<Event>(p, published);                                                    \
-         return [&t, v] { t.Name = v; };                                                           \
+         if (commit)                                                                               \
+             t.Name = std::move(v);                                                                \
      }    \
     }
 
@@ -438,9 +443,10 @@ const Property<TTimer> kTimerProperties[] = {
     SETTER(TTimer, Enabled, Bool),
     SETTER(TTimer, Interval, NonNegative),
     {"OnTimer",
-     [](TTimer& t, const DescribedProperty& p, const Published& published) -> Action {
+     [](TTimer& t, const DescribedProperty& p, const Published& published, bool commit) {
          auto v = Handler<TNotifyEvent>(p, published);
-         return [&t, v] { t.SetOnTimer(v); };
+         if (commit)
+             t.SetOnTimer(std::move(v));
      }},
 };
 
@@ -449,71 +455,74 @@ const Property<TTimer> kTimerProperties[] = {
 #undef EVENT
 
 template <class T, std::size_t N>
-Action ResolveIn(const Property<T> (&table)[N], T& target, const DescribedProperty& p,
-                 const Published& published) {
+void SetIn(const Property<T> (&table)[N], T& target, const DescribedProperty& p,
+           const Published& published, bool commit) {
     for (const auto& property : table)
         if (property.name == p.name)
-            return property.resolve(target, p, published);
+            return property.set(target, p, published, commit);
     Fail(p, "unknown property");
 }
 
 // Font.X goes to the font's own properties.
 template <class T, std::size_t N>
-Action Resolve(const Property<T> (&table)[N], T& target, const DescribedProperty& p,
-               const Published& published) {
+void Set(const Property<T> (&table)[N], T& target, const DescribedProperty& p,
+         const Published& published, bool commit) {
     constexpr std::string_view kFont = "Font.";
     if constexpr (requires { target.Font; }) {
         if (std::string_view(p.name).starts_with(kFont)) {
             DescribedProperty inner = p;
             inner.name = p.name.substr(kFont.size());
             try {
-                return ResolveIn(kFontProperties, target.Font, inner, published);
+                return SetIn(kFontProperties, target.Font, inner, published, commit);
             } catch (const EFormDescriptionError&) {
                 Fail(p, "unknown or bad font property");
             }
         }
     }
-    return ResolveIn(table, target, p, published);
+    SetIn(table, target, p, published, commit);
 }
 
-// Resolves every property of an object into an action, refusing any property given twice.
+// Sets every property of an object in turn; the checking pass also refuses any property given
+// twice.
 template <class T, std::size_t N>
-void ResolveAll(const Property<T> (&table)[N], T& target, const DescribedObject& object,
-                const Published& published, std::vector<Action>& actions) {
-    std::set<std::string> seen;
+void SetAll(const Property<T> (&table)[N], T& target, const DescribedObject& object,
+            const Published& published, bool commit) {
+    std::set<std::string_view> seen;
     for (const DescribedProperty& p : object.properties) {
-        if (!seen.insert(p.name).second)
+        if (!commit && !seen.insert(p.name).second)
             Fail(p, "given twice");
-        actions.push_back(Resolve(table, target, p, published));
+        Set(table, target, p, published, commit);
     }
 }
 
-// A component described inside the form: created now, adopted only once all is well.
+// A component described inside the form: created and checked now, adopted only once all is
+// well.
 struct PendingComponent {
     std::unique_ptr<TComponent> component;
-    std::function<void()> fill; // stores it in the published field
+    std::function<void()> fill;  // stores it in the published field
+    std::function<void()> apply; // sets its described properties
 };
 
 template <class T, std::size_t N>
 PendingComponent Create(TForm& form, const DescribedObject& object, T** slot,
-                        const Property<T> (&table)[N], const Published& published,
-                        std::vector<Action>& actions) {
+                        const Property<T> (&table)[N], const Published& published) {
     auto component = std::make_unique<T>(&form);
     component->Name = object.name;
-    ResolveAll(table, *component, object, published, actions);
+    SetAll(table, *component, object, published, false);
     T* raw = component.get();
-    return {std::move(component), [slot, raw] { *slot = raw; }};
+    return {std::move(component), [slot, raw] { *slot = raw; },
+            [&table, raw, &object, &published] { SetAll(table, *raw, object, published, true); }};
 }
 
-PendingComponent CreateChild(TForm& form, const DescribedObject& object, const Published& published,
-                             std::vector<Action>& actions) {
+PendingComponent CreateChild(TForm& form, const DescribedObject& object,
+                             const Published& published) {
     const Published::Field* field = published.findField(object.name);
     if (field == nullptr)
         throw EFormDescriptionError(object.line, "unknown component " + object.name);
     if (auto* slot = std::get_if<TLabel**>(&field->field); slot && object.className == "TLabel")
-        return Create(form, object, *slot, kLabelProperties, published, actions);
+        return Create(form, object, *slot, kLabelProperties, published);
     if (auto* slot = std::get_if<TTimer**>(&field->field); slot && object.className == "TTimer")
-        return Create(form, object, *slot, kTimerProperties, published, actions);
+        return Create(form, object, *slot, kTimerProperties, published);
     throw EFormDescriptionError(object.line, object.name + " is not of class " + object.className);
 }
 
@@ -525,17 +534,16 @@ void ApplyFormDescription(TForm& form, const std::string& className, const Descr
     Published published;
     form.Publish(published);
 
-    std::vector<Action> actions;
-    ResolveAll(kFormProperties, form, root, published, actions);
+    SetAll(kFormProperties, form, root, published, false);
     std::vector<PendingComponent> components;
-    std::set<std::string> names;
+    std::set<std::string_view> names;
     for (const DescribedObject& child : root.children) {
         if (!child.children.empty())
             throw EFormDescriptionError(child.children.front().line,
                                         child.name + " cannot own components");
         if (!names.insert(child.name).second)
             throw EFormDescriptionError(child.line, "component " + child.name + " given twice");
-        components.push_back(CreateChild(form, child, published, actions));
+        components.push_back(CreateChild(form, child, published));
     }
     for (const Published::Field& field : published.fields)
         if (!names.contains(field.name))
@@ -547,8 +555,9 @@ void ApplyFormDescription(TForm& form, const std::string& className, const Descr
         pending.fill();
         form.Adopt(std::move(pending.component));
     }
-    for (const Action& action : actions)
-        action();
+    SetAll(kFormProperties, form, root, published, true);
+    for (const PendingComponent& pending : components)
+        pending.apply();
 }
 
 } // namespace forms

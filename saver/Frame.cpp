@@ -25,6 +25,21 @@ void TMain::AdvanceLandscape() {
     Slope = tavik::StepLandscape(Heights, Slope, width, Main->Height(), r);
 }
 
+#ifdef TAVIK_LITERAL_LANDSCAPE
+// Benchmark builds only (bench/CMakeLists.txt compiles a separate copy of this library with the
+// definition; Tavik.scr never has it): the line as the frame's algorithm literally says it, one
+// LineTo to every column, for the measurement to weigh the polyline against.
+void TMain::DrawLandscape(TColor color) {
+    TCanvas& canvas = *Canvas();
+    canvas.Pen.Color = color;
+    int width = Main->Width();
+    tavik::GrowLandscape(Heights, width);
+    int last = std::max(width, 1);
+    canvas.MoveToEx(0, Heights[0]);
+    for (int x = 1; x <= last; ++x)
+        canvas.LineTo(x, Heights[std::size_t(x)]);
+}
+#else
 // The line runs one column past the right edge, and at least one segment is drawn. It goes to
 // the window in one polyline through its corners: the same pixels as a LineTo to every column,
 // for a fraction of the window system's work.
@@ -39,6 +54,7 @@ void TMain::DrawLandscape(TColor color) {
     std::size_t count = tavik::LandscapeCorners(Heights, width, LineCorners);
     canvas.Polyline(std::span(LineCorners).first(count));
 }
+#endif
 
 // The bicycle stands at the centre column m, each point lifted from the landscape under its own
 // column. It reaches from m - 30 to m + 20, so a window narrower than 40 pixels shows no

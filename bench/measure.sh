@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Measures the real Tavik.scr under Wine and Xvfb at 1920 x 1080, side by side with the literal
+# frame (one LineTo per column) and the floor (an empty 20 ms timer on the same form library),
+# and prints the table BENCHMARKS.md explains.
+#
+#   bench/measure.sh [--rounds N] [--seconds S]
+#
+# Defaults: 3 rounds of 10 s per program. Builds the cross build in build/win32 (or in
+# $TAVIK_BENCH_BUILD) first. Uses its own Wine prefix (BUILD/wineprefix-bench, made once) and its
+# own Xvfb display in :300-:399, and ends every process it started.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rounds=3
+seconds=10
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --rounds) rounds=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    *) echo "usage: $0 [--rounds N] [--seconds S]" >&2; exit 2 ;;
+  esac
+done
+
+build=${TAVIK_BENCH_BUILD:-build/win32}
+size=1920x1080
+
+# A tree configured before the toolchain chose -Os keeps CMake's -O3 in its cache; renew it.
+reset=()
+if grep -q '^CMAKE_CXX_FLAGS_RELEASE:STRING=.*-O3' "$build/CMakeCache.txt" 2>/dev/null; then
+  reset=(-U CMAKE_CXX_FLAGS_RELEASE -U CMAKE_C_FLAGS_RELEASE)
+fi
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${reset[@]}" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target Tavik TavikTicks TavikLiteral TavikFloor >/dev/null
+
+export WINEDEBUG=-all
+export WINEPREFIX=$PWD/$build/wineprefix-bench
+
+display=
+for n in $(seq 300 399); do
+  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
+    display=:$n
+    break
+  fi
+done
+[[ -n $display ]] || { echo "no free display in :300-:399" >&2; exit 1; }
+
+xvfb=
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  if [[ -n $xvfb ]]; then kill "$xvfb" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+if [[ ! -f $WINEPREFIX/.tavik-bench ]]; then
+  echo "making the Wine prefix $WINEPREFIX (once) ..." >&2
+  wineboot -i >/dev/null 2>&1
+  # Xvfb has no window manager. Wine would wait for one to withdraw every window it hides, two
+  # seconds each time; windows it does not hand to a window manager go at once.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.tavik-bench"
+fi
+# One wineserver for the whole run, so that none of the programs pays for starting it.
+wineserver -p
+
+python3 bench/measure.py --build "$build" --prefix "$WINEPREFIX" --xvfb-pid "$xvfb" \
+  --rounds "$rounds" --seconds "$seconds" --size "$size"
