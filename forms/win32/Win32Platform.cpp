@@ -17,9 +17,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace forms {
@@ -38,6 +39,10 @@ struct PlatformWindow {
     COLORREF brushColor = CLR_INVALID;
     COLORREF textColor = CLR_INVALID;
     HFONT selectedFont = nullptr;
+    // Where the last LineTo left the DC's pen, so that a line going on from there needs no
+    // MoveToEx.
+    POINT penAt{};
+    bool penAtKnown = false;
 
     struct CachedFont {
         std::string name;
@@ -298,6 +303,12 @@ LRESULT HandleMessage(PlatformWindow& w, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CLOSE:
         form.Close();
         return 0;
+    case WM_ENDSESSION:
+        // The session ends: the system may end the process as soon as this returns, so the form
+        // closes now, with everything its close handler puts back.
+        if (wParam != FALSE)
+            form.Close();
+        return 0;
     case WM_KEYDOWN:
         form.DoKeyDown(WORD(wParam), KeyShift());
         return 0;
@@ -525,23 +536,25 @@ TRect clientRect(PlatformWindow* window) {
 // --- drawing ---
 
 void drawLine(PlatformWindow* window, TPoint from, TPoint to, TColor pen) {
-    SelectPen(*window, pen);
-    MoveToEx(window->dc, from.x, from.y, nullptr);
-    LineTo(window->dc, to.x, to.y);
+    PlatformWindow& w = *window;
+    SelectPen(w, pen);
+    if (!w.penAtKnown || w.penAt.x != from.x || w.penAt.y != from.y)
+        MoveToEx(w.dc, from.x, from.y, nullptr);
+    w.penAtKnown = LineTo(w.dc, to.x, to.y) != FALSE;
+    w.penAt = {to.x, to.y};
 }
+
+// TPoint is laid out as POINT, so a polyline's points go to GDI as they are: no copy, and no
+// allocation however long the line.
+static_assert(std::is_standard_layout_v<TPoint> && sizeof(TPoint) == sizeof(POINT) &&
+              alignof(TPoint) == alignof(POINT));
+static_assert(offsetof(TPoint, x) == offsetof(POINT, x) &&
+              offsetof(TPoint, y) == offsetof(POINT, y) && sizeof(TPoint::x) == sizeof(POINT::x) &&
+              sizeof(TPoint::y) == sizeof(POINT::y));
 
 void drawPolyline(PlatformWindow* window, std::span<const TPoint> points, TColor pen) {
     SelectPen(*window, pen);
-    std::array<POINT, 64> local;
-    std::vector<POINT> large;
-    POINT* converted = local.data();
-    if (points.size() > local.size()) {
-        large.resize(points.size());
-        converted = large.data();
-    }
-    for (std::size_t i = 0; i < points.size(); ++i)
-        converted[i] = {points[i].x, points[i].y};
-    Polyline(window->dc, converted, int(points.size()));
+    Polyline(window->dc, reinterpret_cast<const POINT*>(points.data()), int(points.size()));
 }
 
 void drawRectangle(PlatformWindow* window, TRect corners, TColor pen, TColor brush) {

@@ -7,6 +7,18 @@
 //   probe window [CAPTION]     the saver's top-level window: rectangles, style, visibility
 //   probe taskbar              whether the taskbar exists and is visible
 //   probe cursor               whether the pointer is shown
+//   probe screen               the screen's size
+//   probe hold                 stays in the desktop, so that it outlives the programs under test
+//   probe launch MS PROGRAM [ARGS]
+//                              starts PROGRAM with ARGS as its command line's tail, verbatim;
+//                              reports the start-up window as first seen, then how the wait
+//                              ended: the program's exit code, its window covering the screen,
+//                              or MS milliseconds passing
+//   probe dialog CAPTION       a message box: its text, line breaks as \n
+//   probe close [CAPTION]      posts WM_CLOSE to the window, as a task manager does
+//   probe endsession [CAPTION] the session ends: WM_QUERYENDSESSION, then WM_ENDSESSION(TRUE)
+//   probe display W H          changes the screen's resolution
+//   probe nudge                a pointer move event at the pointer's unchanged position
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -14,6 +26,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -45,6 +58,13 @@ void Put(const char* key, const std::string& value) {
 }
 
 void Put(const char* key, long value) { Put(key, std::to_string(value)); }
+
+void PutScreen() {
+    Put("screen", std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
+                      std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+}
+
+constexpr const char* kStartupCaption = "Tavik v1.0 Dasko Morvel";
 
 std::string RectText(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
@@ -178,8 +198,7 @@ int Resource(const char* file, const char* name) {
 int Window(const char* caption) {
     HWND window = FindWindowW(nullptr, Widen(caption).c_str());
     Put("found", window != nullptr ? 1 : 0);
-    Put("screen", std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
-                      std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+    PutScreen();
     if (window == nullptr)
         return 1;
     RECT outer, client;
@@ -224,6 +243,203 @@ int Cursor() {
     return 0;
 }
 
+int Screen() {
+    PutScreen();
+    return 0;
+}
+
+// Runs until the test ends the whole Wine session.
+int Hold() {
+    // A window of its own ties the process to the desktop like any program's.
+    CreateWindowExW(0, L"STATIC", L"probe hold", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                    nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    return 0;
+}
+
+bool CoversScreen(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return r.left == 0 && r.top == 0 && r.right == GetSystemMetrics(SM_CXSCREEN) &&
+           r.bottom == GetSystemMetrics(SM_CYSCREEN);
+}
+
+void PutStartup(HWND window) {
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    auto style = DWORD(GetWindowLongW(window, GWL_STYLE));
+    Put("startup.rect", RectText(outer));
+    Put("startup.client", RectText(client));
+    Put("startup.caption", (style & WS_CAPTION) == WS_CAPTION ? 1 : 0);
+    Put("startup.visible", IsWindowVisible(window) ? 1 : 0);
+}
+
+struct WindowSearch {
+    DWORD processId;
+    const wchar_t* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<WindowSearch*>(param);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    wchar_t text[256] = L"";
+    GetWindowTextW(window, text, 256);
+    if (processId != search.processId || std::wcscmp(text, search.caption) != 0)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+// The process's own top-level window of that caption, not one of an earlier run's.
+HWND WindowOfProcess(DWORD processId, const wchar_t* caption) {
+    WindowSearch search{processId, caption, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The start-up window lives about a tenth of a second, so the probe starts the program itself
+// and looks for the window every millisecond from the start: no race with a second process.
+int Launch(DWORD timeoutMs, const char* program, const char* args) {
+    std::wstring commandLine = L"\"" + Widen(program) + L"\"";
+    if (args != nullptr && *args != '\0')
+        commandLine += L" " + Widen(args);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        Put("started", 0);
+        return 1;
+    }
+    CloseHandle(process.hThread);
+    Put("started", 1);
+    PutScreen();
+
+    std::wstring caption = Widen(kStartupCaption);
+    bool seen = false;
+    DWORD start = GetTickCount();
+    for (;;) {
+        HWND window = WindowOfProcess(process.dwProcessId, caption.c_str());
+        if (window != nullptr && IsWindowVisible(window)) {
+            if (!seen)
+                PutStartup(window);
+            seen = true;
+            if (CoversScreen(window)) {
+                Put("startup.seen", 1);
+                Put("outcome", "covers");
+                break;
+            }
+        }
+        if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            GetExitCodeProcess(process.hProcess, &code);
+            Put("startup.seen", seen ? 1 : 0);
+            Put("outcome", "exit");
+            Put("exit", long(code));
+            break;
+        }
+        if (GetTickCount() - start > timeoutMs) {
+            Put("startup.seen", seen ? 1 : 0);
+            Put("outcome", "timeout");
+            break;
+        }
+    }
+    CloseHandle(process.hProcess);
+    return 0;
+}
+
+BOOL CALLBACK CollectText(HWND child, LPARAM param) {
+    wchar_t className[64] = L"";
+    GetClassNameW(child, className, 64);
+    if (_wcsicmp(className, L"Static") != 0)
+        return TRUE;
+    wchar_t text[1024] = L"";
+    GetWindowTextW(child, text, 1024);
+    if (*text != L'\0') {
+        auto& all = *reinterpret_cast<std::wstring*>(param);
+        all += text;
+    }
+    return TRUE;
+}
+
+int Dialog(const char* caption) {
+    HWND dialog = FindWindowW(L"#32770", Widen(caption).c_str());
+    Put("found", dialog != nullptr ? 1 : 0);
+    if (dialog == nullptr)
+        return 1;
+    std::wstring text;
+    EnumChildWindows(dialog, CollectText, reinterpret_cast<LPARAM>(&text));
+    std::string escaped;
+    for (char c : Narrow(text.c_str())) {
+        if (c == '\n')
+            escaped += "\\n";
+        else if (c != '\r')
+            escaped += c;
+    }
+    Put("text", escaped);
+    return 0;
+}
+
+int Close(const char* caption) {
+    HWND window = FindWindowW(nullptr, Widen(caption).c_str());
+    Put("found", window != nullptr ? 1 : 0);
+    if (window == nullptr)
+        return 1;
+    Put("posted", PostMessageW(window, WM_CLOSE, 0, 0) ? 1 : 0);
+    return 0;
+}
+
+// What Windows does at log-off: asks every top-level window whether the session may end, then
+// tells it that it does. A program may be ended any time after WM_ENDSESSION returns, so
+// whatever it must put back has to be back by then.
+int EndSession(const char* caption) {
+    HWND window = FindWindowW(nullptr, Widen(caption).c_str());
+    Put("found", window != nullptr ? 1 : 0);
+    if (window == nullptr)
+        return 1;
+    DWORD_PTR answer = 0;
+    LRESULT delivered = SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                            SMTO_ABORTIFHUNG, 5000, &answer);
+    Put("query.delivered", delivered != 0 ? 1 : 0);
+    Put("query.answer", long(answer));
+    delivered = SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF,
+                                    SMTO_ABORTIFHUNG, 5000, &answer);
+    Put("end.delivered", delivered != 0 ? 1 : 0);
+    return 0;
+}
+
+int Display(int width, int height) {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = DWORD(width);
+    mode.dmPelsHeight = DWORD(height);
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    LONG result = ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+    Put("result", result);
+    PutScreen();
+    return result == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
+}
+
+// A move event that leaves the pointer where it is. Neither xdotool's relative move by 0, 0 nor a
+// SendInput move by 0, 0 reaches the window under Wine (nothing moved, so nothing is reported);
+// setting the pointer to the position it already has is ordinary system input that the system
+// does report, to the window under the pointer, at the unchanged position.
+int Nudge() {
+    POINT pointer;
+    if (!GetCursorPos(&pointer))
+        return 1;
+    Put("set", SetCursorPos(pointer.x, pointer.y) ? 1 : 0);
+    POINT after;
+    GetCursorPos(&after);
+    Put("position", std::to_string(after.x) + "," + std::to_string(after.y));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -235,12 +451,30 @@ int main(int argc, char** argv) {
         return Icon(argv[2]);
     if (command == "resource" && argc == 4)
         return Resource(argv[2], argv[3]);
+    const char* caption = argc > 2 ? argv[2] : kStartupCaption;
     if (command == "window")
-        return Window(argc > 2 ? argv[2] : "Tavik v1.0 Dasko Morvel");
+        return Window(caption);
     if (command == "taskbar")
         return Taskbar();
     if (command == "cursor")
         return Cursor();
-    std::fprintf(stderr, "usage: probe version|icon|resource|window|taskbar|cursor ...\n");
+    if (command == "screen")
+        return Screen();
+    if (command == "hold")
+        return Hold();
+    if (command == "launch" && (argc == 4 || argc == 5))
+        return Launch(DWORD(std::strtoul(argv[2], nullptr, 10)), argv[3], argc == 5 ? argv[4] : "");
+    if (command == "dialog" && argc == 3)
+        return Dialog(argv[2]);
+    if (command == "close")
+        return Close(caption);
+    if (command == "endsession")
+        return EndSession(caption);
+    if (command == "display" && argc == 4)
+        return Display(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (command == "nudge")
+        return Nudge();
+    std::fprintf(stderr, "usage: probe version|icon|resource|window|taskbar|cursor|screen|hold|"
+                         "launch|dialog|close|endsession|display|nudge ...\n");
     return 2;
 }

@@ -1,0 +1,179 @@
+# Shared by the tests that run the real Tavik.scr under Wine: a Wine session on a virtual X
+# display, the probe, waiting on conditions, and checks that count failures. Sourced by each
+# test script; CTest sets the environment (tests/wine/CMakeLists.txt):
+#   TAVIK_SCR, TAVIK_DAMAGED_SCR, TAVIK_DAMAGED_LINE, TAVIK_PROBE, TAVIK_NATIVE_TOOLS,
+#   TAVIK_MAIN_DFM, TAVIK_INPUT_CASES, TAVIK_OUT (pictures of failures go there), WINEPREFIX
+set -uo pipefail
+export WINEDEBUG=-all
+: "${TAVIK_SCR:?}" "${TAVIK_PROBE:?}" "${TAVIK_OUT:?}" "${WINEPREFIX:?}"
+export WINEPREFIX
+
+failures=0
+xvfb_pid=
+saver_pid=
+saver_exit=
+screen_width=
+screen_height=
+
+# --- checks ---
+
+pass() { echo "ok: $*"; }
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+# Stops the test at once: what follows cannot run.
+die() {
+    echo "ERROR: $*" >&2
+    exit 1
+}
+# check WHAT EXPECTED ACTUAL
+check() {
+    if [[ $2 == "$3" ]]; then
+        pass "$1: $3"
+    else
+        fail "$1: expected '$2', got '$3'"
+    fi
+}
+finish() {
+    if ((failures > 0)); then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+    echo "all checks passed"
+    exit 0
+}
+
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND every tenth of a second until it succeeds;
+# fails the check WHAT when SECONDS pass first.
+wait_until() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        if ((SECONDS >= deadline)); then
+            fail "$what: not within ${seconds}s"
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# --- the probe ---
+
+# Windows path of a file, for a program that Wine starts from inside (Wine's drive Z: is /).
+windows_path() {
+    local path
+    path=$(realpath "$1")
+    echo "Z:${path//\//\\}"
+}
+
+# probe ARGS...: the probe's answer, key=value lines (its console writes CR LF). The answer goes
+# through a file, not a pipe: a program the probe starts gets copies of Wine's open descriptors,
+# and a pipe it holds would keep a reader waiting for as long as that program runs.
+probe_answer=$(mktemp)
+probe() {
+    timeout 30 wine "$TAVIK_PROBE" "$@" >"$probe_answer" 2>/dev/null
+    tr -d '\r' <"$probe_answer"
+}
+
+# value KEY: the value of KEY in the probe's answer on standard input.
+value() { sed -n "s/^$1=//p"; }
+
+# --- the session: a virtual display, Wine's virtual desktop with its taskbar ---
+
+display_ready() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
+
+# start_display WIDTH HEIGHT: an Xvfb screen of that size on a free display among :200..:299.
+start_display() {
+    local n first=$((200 + RANDOM % 100))
+    for ((i = 0; i < 100; i++)); do
+        n=$((200 + (first - 200 + i) % 100))
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" -screen 0 "${1}x${2}x24" -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=":$n"
+        for _ in $(seq 100); do
+            display_ready && return 0
+            kill -0 "$xvfb_pid" 2>/dev/null || break # another server took the number
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    done
+    die "no virtual display could be started on :200..:299"
+}
+
+taskbar_visible() { [[ $(probe taskbar | value visible) == 1 ]]; }
+
+# start_session WIDTH HEIGHT: a display and Wine's desktop "shell" of that size, with its
+# taskbar. Plain "wine PROGRAM" lands on that desktop, as the prefix names it the default one;
+# its size comes from the registry, read when the desktop is created. An idle probe holds the
+# desktop, so that it stays while the programs under test come and go. Everything ends when
+# the test exits, whatever way it does.
+start_session() {
+    screen_width=$1
+    screen_height=$2
+    trap end_session EXIT
+    wineserver -k 2>/dev/null
+    start_display "$1" "$2"
+    timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "${1}x${2}" /f \
+        >/dev/null 2>&1 || die "cannot set the desktop's size"
+    # A desktop that the registry tool itself may have brought up goes away first.
+    timeout 60 wineserver -w
+    timeout 600 wine "$TAVIK_PROBE" hold >/dev/null 2>&1 &
+    wait_until 60 "Wine's desktop shows its taskbar" taskbar_visible || die "no Wine desktop"
+    check "Wine's desktop size" "${1}x${2}" "$(probe screen | value screen)"
+}
+
+end_session() {
+    rm -f "$probe_answer"
+    wineserver -k 2>/dev/null
+    timeout 30 wineserver -w 2>/dev/null
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+}
+
+# --- the saver ---
+
+# start_saver ARGS...: runs Tavik.scr in the background (saver_pid).
+start_saver() {
+    timeout 300 wine "$TAVIK_SCR" "$@" >/dev/null 2>&1 &
+    saver_pid=$!
+}
+
+saver_running() { kill -0 "$saver_pid" 2>/dev/null; }
+saver_ended() { ! saver_running; }
+saver_window_rect() { probe window | value rect; }
+saver_covers() { [[ $(saver_window_rect) == "0,0,$screen_width,$screen_height" ]]; }
+
+# Waits until the saver's window covers the screen; false when it does not within 20 s.
+wait_saver_covers() { wait_until 20 "the saver covers the screen" saver_covers; }
+
+# wait_saver_end [WHAT]: waits until the saver has ended and puts its exit code in saver_exit;
+# false when it does not end within 10 s.
+wait_saver_end() {
+    saver_exit=
+    wait_until 10 "${1:+$1 }the saver ends" saver_ended || return 1
+    saver_exit=0
+    wait "$saver_pid" || saver_exit=$?
+}
+
+# Ends a saver that did not end by itself, so that the next case starts alone.
+stop_saver() {
+    kill "$saver_pid" 2>/dev/null
+    wait "$saver_pid" 2>/dev/null
+    wait_until 15 "the stopped saver's window goes" saver_window_gone
+}
+saver_window_gone() { [[ $(probe window | value found) == 0 ]]; }
+
+# --- the screen ---
+
+# screenshot FILE [WIDTH HEIGHT]: the display's top-left WIDTH x HEIGHT (the screen by default),
+# where Wine's desktop is.
+screenshot() {
+    local width=${2:-$screen_width} height=${3:-$screen_height}
+    import -window root -crop "${width}x${height}+0+0" +repage "PNG24:$1"
+}
