@@ -22,7 +22,7 @@ check "pointer while saving: no cursor" 1 "$(probe cursor | value null)"
 check "taskbar while saving" 0 "$(probe taskbar | value visible)"
 
 xdotool key shift
-wait_saver_end || stop_saver
+wait_saver_end "saver mode:" || stop_saver
 check "exit code" 0 "$saver_exit"
 check "taskbar visible after" 1 "$(probe taskbar | value visible)"
 check "window gone after" 0 "$(probe window | value found)"
