@@ -3,9 +3,9 @@
 // pixel, the simulated screen after some number of frames. Prints that number, or writes the
 // closest frame, the screenshot and their difference to OUTDIR.
 #include "shell/SimEntry.h"
+#include "tools/Arguments.h"
 #include "tools/PngImage.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +22,6 @@ constexpr const char* kUsage =
     "  exit 1: it is none of frames 0..N; OUTDIR gets expected.png (the closest frame),\n"
     "          actual.png and diff.png (differing pixels in red)\n"
     "  exit 2: bad arguments or an unreadable screenshot";
-constexpr int kMaxSide = 16384;
 
 struct Options {
     int width = 0;
@@ -32,27 +31,6 @@ struct Options {
     std::string outDir;
 };
 
-template <class T> std::optional<T> WholeNumber(std::string_view text) {
-    T value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-bool ParseSize(std::string_view text, Options& options) {
-    std::size_t x = text.find('x');
-    if (x == std::string_view::npos)
-        return false;
-    auto width = WholeNumber<int>(text.substr(0, x));
-    auto height = WholeNumber<int>(text.substr(x + 1));
-    if (!width || !height || *width < 1 || *height < 1 || *width > kMaxSide || *height > kMaxSide)
-        return false;
-    options.width = *width;
-    options.height = *height;
-    return true;
-}
-
 std::optional<Options> Parse(int argc, char** argv) {
     Options options;
     bool haveSize = false;
@@ -60,11 +38,14 @@ std::optional<Options> Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--size" && i + 1 < argc && !haveSize) {
-            haveSize = ParseSize(argv[++i], options);
-            if (!haveSize)
+            auto size = tools::ParseScreenSize(argv[++i]);
+            if (!size)
                 return std::nullopt;
+            options.width = size->width;
+            options.height = size->height;
+            haveSize = true;
         } else if (arg == "--max-frames" && i + 1 < argc) {
-            auto frames = WholeNumber<std::uint64_t>(argv[++i]);
+            auto frames = tools::WholeNumber<std::uint64_t>(argv[++i]);
             if (!frames)
                 return std::nullopt;
             options.maxFrames = *frames;

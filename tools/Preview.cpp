@@ -1,8 +1,8 @@
 // tavik-preview: runs the saver on the simulated window system and saves the screen as a PNG.
 #include "shell/SimEntry.h"
+#include "tools/Arguments.h"
 #include "tools/PngImage.h"
 
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavik-preview --size WIDTHxHEIGHT --frames N OUT.png  (1..16384 per side, N >= 0)";
-constexpr int kMaxSide = 16384;
 
 struct Options {
     int width = 0;
@@ -21,27 +20,6 @@ struct Options {
     std::string output;
 };
 
-template <class T> std::optional<T> WholeNumber(std::string_view text) {
-    T value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-bool ParseSize(std::string_view text, Options& options) {
-    std::size_t x = text.find('x');
-    if (x == std::string_view::npos)
-        return false;
-    auto width = WholeNumber<int>(text.substr(0, x));
-    auto height = WholeNumber<int>(text.substr(x + 1));
-    if (!width || !height || *width < 1 || *height < 1 || *width > kMaxSide || *height > kMaxSide)
-        return false;
-    options.width = *width;
-    options.height = *height;
-    return true;
-}
-
 std::optional<Options> Parse(int argc, char** argv) {
     Options options;
     bool haveSize = false;
@@ -49,11 +27,14 @@ std::optional<Options> Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--size" && i + 1 < argc && !haveSize) {
-            haveSize = ParseSize(argv[++i], options);
-            if (!haveSize)
+            auto size = tools::ParseScreenSize(argv[++i]);
+            if (!size)
                 return std::nullopt;
+            options.width = size->width;
+            options.height = size->height;
+            haveSize = true;
         } else if (arg == "--frames" && i + 1 < argc && !haveFrames) {
-            auto frames = WholeNumber<std::uint64_t>(argv[++i]);
+            auto frames = tools::WholeNumber<std::uint64_t>(argv[++i]);
             if (!frames)
                 return std::nullopt;
             options.frames = *frames;

@@ -1,0 +1,37 @@
+// Reading the tools' command-line values.
+#pragma once
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace tools {
+
+// The whole text as a number of type T, or nothing (no sign, no spaces, no trailing text).
+template <class T> std::optional<T> WholeNumber(std::string_view text) {
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+// WIDTHxHEIGHT, each side from 1 to 16384.
+inline std::optional<ScreenSize> ParseScreenSize(std::string_view text) {
+    constexpr int kMaxSide = 16384;
+    std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    auto width = WholeNumber<int>(text.substr(0, x));
+    auto height = WholeNumber<int>(text.substr(x + 1));
+    if (!width || !height || *width < 1 || *height < 1 || *width > kMaxSide || *height > kMaxSide)
+        return std::nullopt;
+    return ScreenSize{*width, *height};
+}
+
+} // namespace tools
