@@ -21,6 +21,6 @@ echo "== fuzzing, about a minute"
 tests/fuzz/run.sh
 
 echo "== Windows build, its unit tests and the real program under Wine"
-cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DTAVIK_NATIVE_TOOLS="$PWD/build/native" >/dev/null
+cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DTAVIK_TESTS=ON -DTAVIK_NATIVE_TOOLS="$PWD/build/native" >/dev/null
 cmake --build build/win32 -j"$jobs"
 ctest --test-dir build/win32 --output-on-failure
