@@ -243,3 +243,15 @@ TEST(LandscapeLine, CornersAreWhereTheStepChanges) {
     EXPECT_EQ(corners,
               (std::vector<forms::TPoint>{{0, 5}, {2, 5}, {5, 8}, {6, 8}, {7, 2}, {10, 2}}));
 }
+
+// A display mode has at least one pixel each way: asking for none gives a 1 x 1 screen, on
+// which the saver goes on.
+TEST(Frame, AScreenOfNoPixelsIsOnePixel) {
+    RunningSaver saver(320, 240, 2);
+    saver.program.World().ResizeScreen(0, -5);
+    saver.Frames(3);
+    EXPECT_EQ(saver.program.World().ScreenWidth(), 1);
+    EXPECT_EQ(saver.program.World().ScreenHeight(), 1);
+    EXPECT_EQ(saver.program.Form().Width(), 1);
+    EXPECT_FALSE(saver.program.Ended());
+}

@@ -39,11 +39,12 @@ World& World::Get() {
     return world;
 }
 
+// A screen has at least one pixel each way, as any real display mode has.
 void World::Reset(int screenWidth, int screenHeight) {
     *this = World();
-    screenWidth_ = screenWidth;
-    screenHeight_ = screenHeight;
-    pointer_ = {screenWidth / 2, screenHeight / 2};
+    screenWidth_ = std::max(1, screenWidth);
+    screenHeight_ = std::max(1, screenHeight);
+    pointer_ = {screenWidth_ / 2, screenHeight_ / 2};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,12 +185,13 @@ Window* World::WindowUnderPointer() {
 
 void World::ResizeScreen(int width, int height) {
     Enqueue([this, width, height] {
-        screenWidth_ = width;
-        screenHeight_ = height;
-        pointer_ = {std::min(pointer_.x, width - 1), std::min(pointer_.y, height - 1)};
+        screenWidth_ = std::max(1, width);
+        screenHeight_ = std::max(1, height);
+        pointer_ = {std::min(pointer_.x, screenWidth_ - 1),
+                    std::min(pointer_.y, screenHeight_ - 1)};
         for (auto& window : windows_)
             if (window->maximized)
-                Resize(window.get(), {0, 0, width, height});
+                Resize(window.get(), {0, 0, screenWidth_, screenHeight_});
     });
 }
 
