@@ -8,10 +8,11 @@ set(CMAKE_SYSTEM_PROCESSOR x86)
 
 set(TAVIK_MINGW_PREFIX i686-w64-mingw32)
 
-# The posix thread model keeps std::thread and std::mutex available; its winpthread is linked in
-# statically below, so the programs still need only the system's own DLLs.
-find_program(CMAKE_C_COMPILER NAMES ${TAVIK_MINGW_PREFIX}-gcc-posix ${TAVIK_MINGW_PREFIX}-gcc REQUIRED)
-find_program(CMAKE_CXX_COMPILER NAMES ${TAVIK_MINGW_PREFIX}-g++-posix ${TAVIK_MINGW_PREFIX}-g++ REQUIRED)
+# The win32 thread model: its runtime rests on the system's own threads and brings no pthread
+# library into the programs (some 30 KB). It has no std::mutex before GCC 13; nothing here uses
+# one, and GoogleTest is given a notification of its own (tests/googletest).
+find_program(CMAKE_C_COMPILER NAMES ${TAVIK_MINGW_PREFIX}-gcc-win32 REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES ${TAVIK_MINGW_PREFIX}-g++-win32 REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${TAVIK_MINGW_PREFIX}-windres REQUIRED)
 set(CMAKE_AR ${TAVIK_MINGW_PREFIX}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${TAVIK_MINGW_PREFIX}-ranlib CACHE FILEPATH "")

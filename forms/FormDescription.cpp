@@ -12,8 +12,7 @@
 namespace forms {
 
 EFormDescriptionError::EFormDescriptionError(int line, const std::string& what)
-    : std::runtime_error("form description, line " + std::to_string(line) + ": " + what),
-      line_(line) {}
+    : Exception("form description, line " + std::to_string(line) + ": " + what), line_(line) {}
 
 // ---------------------------------------------------------------------------------------------
 // Parsing

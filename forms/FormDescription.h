@@ -14,7 +14,6 @@
 
 #include "forms/Forms.h"
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,7 +22,7 @@
 namespace forms {
 
 // A description that cannot be loaded; the message names the line.
-class EFormDescriptionError : public std::runtime_error {
+class EFormDescriptionError : public Exception {
   public:
     EFormDescriptionError(int line, const std::string& what);
     int Line() const { return line_; }

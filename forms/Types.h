@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
+#include <utility>
 
 namespace forms {
 
@@ -78,10 +79,22 @@ constexpr TShiftState operator|(TShiftState a, TShiftState b) {
 // Virtual-key codes the library itself looks at.
 constexpr WORD VK_TAB = 0x09;
 
-// An error of the operating system, carrying its own message text.
-class EOSError : public std::runtime_error {
+// The library's errors: a message for the error report to show. Not a std::runtime_error,
+// whose reference-counted string would bring a second string implementation into the program.
+class Exception : public std::exception {
   public:
-    using std::runtime_error::runtime_error;
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+    const std::string& Message() const { return message_; }
+
+  private:
+    std::string message_;
+};
+
+// An error of the operating system, carrying its own message text.
+class EOSError : public Exception {
+  public:
+    using Exception::Exception;
 };
 
 } // namespace forms

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make libgtest-dev libbenchmark-dev libpng-dev
-  g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick x11-utils
+  g++-mingw-w64-i686-win32 wine wine32:i386 xvfb xdotool imagemagick x11-utils
   clang libclang-rt-14-dev
 )
 
