@@ -3,6 +3,7 @@
 #include "saver/MainUnit.h"
 
 #include <algorithm>
+#include <span>
 
 using namespace forms;
 
@@ -25,10 +26,26 @@ void TMain::AdvanceLandscape() {
     Slope = tavik::StepLandscape(Heights, Slope, width, Main->Height(), r);
 }
 
+namespace {
+
 #ifdef TAVIK_LITERAL_LANDSCAPE
 // Benchmark builds only (bench/CMakeLists.txt compiles a separate copy of this library with the
-// definition; Tavik.scr never has it): the line as the frame's algorithm literally says it, one
-// LineTo to every column, for the measurement to weigh the polyline against.
+// definition; Tavik.scr never has it): the lines as the frame's algorithm literally says them, a
+// MoveToEx and one LineTo to every point, for the measurement to weigh the polylines against.
+void DrawChain(TCanvas& canvas, std::span<const TPoint> points) {
+    canvas.MoveToEx(points[0].x, points[0].y);
+    for (TPoint point : points.subspan(1))
+        canvas.LineTo(point.x, point.y);
+}
+#else
+// One call for the whole chain: with the one-pixel pen a polyline lights the same pixels as a
+// LineTo to each point in turn.
+void DrawChain(TCanvas& canvas, std::span<const TPoint> points) { canvas.Polyline(points); }
+#endif
+
+} // namespace
+
+#ifdef TAVIK_LITERAL_LANDSCAPE
 void TMain::DrawLandscape(TColor color) {
     TCanvas& canvas = *Canvas();
     canvas.Pen.Color = color;
@@ -68,11 +85,14 @@ void TMain::DrawBicycle(TColor color) {
     canvas.Pen.Color = color;
     canvas.Ellipse(m - 30, h(-20) - 1, m - 10, h(-20) - 20); // rear wheel
     canvas.Ellipse(m, h(10) - 1, m + 20, h(10) - 20);        // front wheel
-    canvas.MoveToEx(m - 20, h(-20) - 10);                    // rear hub
-    canvas.LineTo(m - 7, h(-7) - 20);                        // lower joint
-    canvas.LineTo(m - 18, h(-18) - 28);                      // saddle
-    canvas.LineTo(m + 10, h(10) - 32);                       // top of the handlebar
-    canvas.LineTo(m + 1, h(1) - 20);                         // front joint
-    canvas.LineTo(m + 10, h(10) - 10);                       // front hub
-    canvas.Ellipse(m + 5, h(8) - 27, m + 15, h(10) - 37);    // around the handlebar's top
+    const TPoint frame[] = {
+        {m - 20, h(-20) - 10}, // rear hub
+        {m - 7, h(-7) - 20},   // lower joint
+        {m - 18, h(-18) - 28}, // saddle
+        {m + 10, h(10) - 32},  // top of the handlebar
+        {m + 1, h(1) - 20},    // front joint
+        {m + 10, h(10) - 10},  // front hub
+    };
+    DrawChain(canvas, frame);
+    canvas.Ellipse(m + 5, h(8) - 27, m + 15, h(10) - 37); // around the handlebar's top
 }
