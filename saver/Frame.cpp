@@ -3,13 +3,14 @@
 #include "saver/MainUnit.h"
 
 #include <algorithm>
+#include <climits>
 #include <span>
 
 using namespace forms;
 
 void TMain::TimerMalujTimer(TObject*) {
     DrawLandscape(clBlack);
-    DrawBicycle(clBlack);
+    EraseBicycle();
     AdvanceLandscape();
     DrawLandscape(clWhite);
     DrawBicycle(clSilver);
@@ -73,26 +74,80 @@ void TMain::DrawLandscape(TColor color) {
 }
 #endif
 
+namespace {
+
 // The bicycle stands at the centre column m, each point lifted from the landscape under its own
 // column. It reaches from m - 30 to m + 20, so a window narrower than 40 pixels shows no
 // bicycle: there would be no landscape left of its rear wheel.
+struct Bicycle {
+    TRect rearWheel;
+    TRect frontWheel;
+    TPoint frame[6]; // rear hub, lower joint, saddle, top of the handlebar, front joint, front hub
+    TRect handlebar; // the circle around the handlebar's top
+};
+
+bool BicycleFits(int width) { return width / 2 >= 20; }
+
+Bicycle BicycleOn(const tavik::Heights& heights, int width) {
+    int m = width / 2;
+    auto h = [&heights, m](int dx) { return heights[std::size_t(m + dx)]; };
+    return {
+        {m - 30, h(-20) - 1, m - 10, h(-20) - 20},
+        {m, h(10) - 1, m + 20, h(10) - 20},
+        {{m - 20, h(-20) - 10},
+         {m - 7, h(-7) - 20},
+         {m - 18, h(-18) - 28},
+         {m + 10, h(10) - 32},
+         {m + 1, h(1) - 20},
+         {m + 10, h(10) - 10}},
+        {m + 5, h(8) - 27, m + 15, h(10) - 37},
+    };
+}
+
+// Every pixel drawing the bicycle can light: an ellipse stays inside its rectangle without the
+// right and bottom edges, a line inside the box of its ends.
+TRect BoundsOf(const Bicycle& bicycle) {
+    TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    auto cover = [&box](int left, int top, int right, int bottom) {
+        box = {std::min({box.Left, left, right}), std::min({box.Top, top, bottom}),
+               std::max({box.Right, left, right}), std::max({box.Bottom, top, bottom})};
+    };
+    for (const TRect& r : {bicycle.rearWheel, bicycle.frontWheel, bicycle.handlebar})
+        cover(r.Left, r.Top, r.Right, r.Bottom);
+    for (TPoint p : bicycle.frame)
+        cover(p.x, p.y, p.x + 1, p.y + 1);
+    return box;
+}
+
+} // namespace
+
 void TMain::DrawBicycle(TColor color) {
-    int m = Main->Width() / 2;
-    if (m < 20)
+    if (!BicycleFits(Main->Width()))
         return;
-    auto h = [this, m](int dx) { return Heights[std::size_t(m + dx)]; };
+    const Bicycle bicycle = BicycleOn(Heights, Main->Width());
     TCanvas& canvas = *Canvas();
     canvas.Pen.Color = color;
-    canvas.Ellipse(m - 30, h(-20) - 1, m - 10, h(-20) - 20); // rear wheel
-    canvas.Ellipse(m, h(10) - 1, m + 20, h(10) - 20);        // front wheel
-    const TPoint frame[] = {
-        {m - 20, h(-20) - 10}, // rear hub
-        {m - 7, h(-7) - 20},   // lower joint
-        {m - 18, h(-18) - 28}, // saddle
-        {m + 10, h(10) - 32},  // top of the handlebar
-        {m + 1, h(1) - 20},    // front joint
-        {m + 10, h(10) - 10},  // front hub
-    };
-    DrawChain(canvas, frame);
-    canvas.Ellipse(m + 5, h(8) - 27, m + 15, h(10) - 37); // around the handlebar's top
+    auto ellipse = [&canvas](const TRect& r) { canvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom); };
+    ellipse(bicycle.rearWheel);
+    ellipse(bicycle.frontWheel);
+    DrawChain(canvas, bicycle.frame);
+    ellipse(bicycle.handlebar);
 }
+
+#ifdef TAVIK_LITERAL_LANDSCAPE
+void TMain::EraseBicycle() { DrawBicycle(clBlack); }
+#else
+// Drawing the bicycle again in black would blacken exactly what its draw pass lit; filling its
+// bounds does the same for one call instead of four. Nothing but the last draw pass ever lights
+// a pixel of the running saver (the start fills the window black, a repaint fills it with the
+// form's black), and the landscape's erase has just blackened the line: inside the bicycle's
+// bounds only the bicycle can still be lit.
+void TMain::EraseBicycle() {
+    if (!BicycleFits(Main->Width()))
+        return;
+    const TRect box = BoundsOf(BicycleOn(Heights, Main->Width()));
+    TCanvas& canvas = *Canvas();
+    canvas.Pen.Color = clBlack; // the brush is black throughout
+    canvas.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
+}
+#endif

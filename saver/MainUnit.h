@@ -44,6 +44,7 @@ class TMain : public forms::TForm {
     void AdvanceLandscape();
     void DrawLandscape(forms::TColor color);
     void DrawBicycle(forms::TColor color);
+    void EraseBicycle();
 };
 
 extern TMain* Main;

@@ -54,8 +54,9 @@ DrawCall Line(int x1, int y1, int x2, int y2) {
 
 } // namespace
 
-// On flat ground at row 240 the first frame erases in black, then draws the line from column 0
-// to column 1024 and the bicycle as the figure's table gives it, around m = 512.
+// On flat ground at row 240 the first frame erases in black (the line, then the bicycle's
+// bounds), then draws the line from column 0 to column 1024 and the bicycle as the figure's
+// table gives it, around m = 512.
 TEST(Frame, FirstFrameCallsOnFlatGround) {
     RunningSaver saver(1024, 480, 0);
     auto& world = saver.program.World();
@@ -63,9 +64,12 @@ TEST(Frame, FirstFrameCallsOnFlatGround) {
     saver.Frames(1);
     const auto& calls = world.drawCalls;
     // Flat ground is one straight line: a single segment each pass.
-    ASSERT_EQ(calls.size(), 2u * (1 + 8));
+    ASSERT_EQ(calls.size(), 2u + 1 + 8);
     EXPECT_EQ(calls[0], (DrawCall{Kind::Line, {0, 240, 1024, 240}, forms::clBlack, 0}));
-    EXPECT_EQ(calls[9], (DrawCall{Kind::Line, {0, 240, 1024, 240}, forms::clWhite, 0}));
+    // The wheels span columns 482..531 and rows 220..238, the handlebar's circle rows 203..212.
+    EXPECT_EQ(calls[1],
+              (DrawCall{Kind::Rectangle, {482, 203, 532, 239}, forms::clBlack, forms::clBlack}));
+    EXPECT_EQ(calls[2], (DrawCall{Kind::Line, {0, 240, 1024, 240}, forms::clWhite, 0}));
     const std::vector<DrawCall> bicycle(calls.end() - 8, calls.end());
     EXPECT_EQ(bicycle, (std::vector<DrawCall>{
                            Ellipse({482, 239, 502, 220}), // rear wheel
@@ -111,14 +115,14 @@ TEST(Frame, EraseLeavesNothingOfThePreviousFrame) {
     std::vector<Surface> pictures;
     {
         RunningSaver plain(200, 150, 0);
-        for (int frame = 0; frame < 150; ++frame) {
+        for (int frame = 0; frame < 400; ++frame) {
             plain.Frames(1);
             pictures.push_back(plain.Screen());
         }
     }
     RunningSaver repainted(200, 150, 0);
     auto& world = repainted.program.World();
-    for (int frame = 0; frame < 150; ++frame) {
+    for (int frame = 0; frame < 400; ++frame) {
         world.Invalidate(&repainted.program.Window());
         repainted.Frames(1);
         ASSERT_EQ(repainted.Screen(), pictures[std::size_t(frame)]) << "frame " << frame + 1;
@@ -130,17 +134,24 @@ TEST(Frame, FirstEraseLeavesTheSurfaceBlack) {
     auto& world = saver.program.World();
     world.recordDrawing = true;
     saver.Frames(1);
-    // Replaying only the erase pass's calls onto the black surface changes nothing.
+    // Replaying only the erase pass's calls (all before the first white line) onto the black
+    // surface changes nothing.
     Surface surface(320, 240, forms::clBlack);
-    for (std::size_t i = 0; i < world.drawCalls.size() / 2; ++i) {
-        const DrawCall& call = world.drawCalls[i];
+    std::size_t replayed = 0;
+    for (const DrawCall& call : world.drawCalls) {
+        if (call.pen == forms::clWhite)
+            break;
         ASSERT_EQ(call.pen, forms::clBlack);
         if (call.kind == Kind::Line)
             forms::sim::DrawLine(surface, {call.at.Left, call.at.Top},
                                  {call.at.Right, call.at.Bottom}, call.pen);
+        else if (call.kind == Kind::Rectangle)
+            forms::sim::DrawRectangle(surface, call.at, call.pen, call.brush);
         else
             forms::sim::DrawEllipse(surface, call.at, call.pen, call.brush);
+        ++replayed;
     }
+    EXPECT_EQ(replayed, 2u) << "the line and the bicycle's bounds";
     EXPECT_EQ(surface, Surface(320, 240, forms::clBlack));
 }
 
