@@ -16,7 +16,6 @@ import sys
 import tempfile
 import time
 
-CLK_TCK = os.sysconf("SC_CLK_TCK")
 SAVER_CAPTION = "Tavik v1.0 Dasko Morvel"
 FLOOR_CAPTION = "Tavik floor"
 
@@ -38,10 +37,24 @@ class Program:
 
 
 def cpu_seconds(pid):
-    """utime + stime of a process (all its threads), in seconds."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / CLK_TCK
+    """Time on a CPU of all the process's threads, in seconds: the scheduler's own nanosecond
+    count (/proc/PID/task/TID/schedstat). utime and stime come in whole clock ticks of 10 ms,
+    too coarse for the floor's dozen milliseconds a second. A thread that ends inside the
+    measurement takes its time with it; the programs measured keep theirs."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass  # the thread ended meanwhile
+    return total / 1e9
+
+
+def short_path(path):
+    """A program's folder and name, enough to tell compared builds apart in a row's label."""
+    folder, name = os.path.split(os.path.abspath(path))
+    return os.path.join(os.path.basename(folder), name)
 
 
 def find_wineserver(prefix):
@@ -206,6 +219,8 @@ def main():
     parser.add_argument("--settle", type=float, default=1.5)
     parser.add_argument("--size", default="1920x1080")
     parser.add_argument("--objdump", default="i686-w64-mingw32-objdump")
+    parser.add_argument("--compare", action="append", default=[],
+                        help="another build of the saver to run alongside (CPU and exit only)")
     options = parser.parse_args()
     size = tuple(int(v) for v in options.size.split("x"))
     build = options.build
@@ -219,6 +234,12 @@ def main():
     floor = Program("floor", "floor (empty 20 ms timer)", f"{build}/bench/TavikFloor.exe", [],
                     FLOOR_CAPTION, True)
     programs = [saver, ticks, literal, floor]
+    # Other builds of the saver (an earlier commit, say) for a change's effect in the same run.
+    # They log no ticks; their rows show the tick-logging copy's, like Tavik.scr's.
+    others = [Program(f"other{i}", "compare: " + short_path(path), path, ["/s"], SAVER_CAPTION,
+                      False)
+              for i, path in enumerate(options.compare)]
+    programs += others
 
     wineserver = find_wineserver(options.prefix)
     load_before = os.getloadavg()
@@ -237,6 +258,7 @@ def main():
         return statistics.median(c[0] + c[1] for c in program.cpu)
 
     ticks_of = {saver: ticks, ticks: ticks, literal: literal, floor: floor}
+    ticks_of.update({other: ticks for other in others})
     print()
     print(f"Tavik under Wine on Xvfb at {options.size}: {options.rounds} rounds of "
           f"{options.seconds:g} s each, programs alternating; medians over the rounds.")
@@ -262,7 +284,7 @@ def main():
               f"{med:7.2f} {p99:7.2f} {allocated:7.1f} "
               f"{statistics.median(gone) if gone else float('nan'):8.1f} "
               f"{statistics.median(exited) if exited else float('nan'):8.1f}")
-    print("* ticks and allocations from the tick-logging copy of the same saver: Tavik.scr "
+    print("* ticks and allocations from the tick-logging copy of the saver: Tavik.scr "
           "carries no log.")
     print()
 

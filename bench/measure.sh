@@ -3,7 +3,7 @@
 # frame (one LineTo per column) and the floor (an empty 20 ms timer on the same form library),
 # and prints the table BENCHMARKS.md explains.
 #
-#   bench/measure.sh [--rounds N] [--seconds S]
+#   bench/measure.sh [--rounds N] [--seconds S] [--compare OTHER.scr]...
 #
 # Defaults: 3 rounds of 10 s per program. Builds the cross build in build/win32 (or in
 # $TAVIK_BENCH_BUILD) first. Uses its own Wine prefix (BUILD/wineprefix-bench, made once) and its
@@ -13,11 +13,13 @@ cd "$(dirname "$0")/.."
 
 rounds=3
 seconds=10
+compare=()
 while [[ $# -gt 0 ]]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
-    *) echo "usage: $0 [--rounds N] [--seconds S]" >&2; exit 2 ;;
+    --compare) compare+=(--compare "$(realpath "$2")"); shift 2 ;;
+    *) echo "usage: $0 [--rounds N] [--seconds S] [--compare OTHER.scr]..." >&2; exit 2 ;;
   esac
 done
 
@@ -69,4 +71,4 @@ fi
 wineserver -p
 
 python3 bench/measure.py --build "$build" --prefix "$WINEPREFIX" --xvfb-pid "$xvfb" \
-  --rounds "$rounds" --seconds "$seconds" --size "$size"
+  --rounds "$rounds" --seconds "$seconds" --size "$size" "${compare[@]}"

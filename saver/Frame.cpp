@@ -104,21 +104,6 @@ Bicycle BicycleOn(const tavik::Heights& heights, int width) {
     };
 }
 
-// Every pixel drawing the bicycle can light: an ellipse stays inside its rectangle without the
-// right and bottom edges, a line inside the box of its ends.
-TRect BoundsOf(const Bicycle& bicycle) {
-    TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    auto cover = [&box](int left, int top, int right, int bottom) {
-        box = {std::min({box.Left, left, right}), std::min({box.Top, top, bottom}),
-               std::max({box.Right, left, right}), std::max({box.Bottom, top, bottom})};
-    };
-    for (const TRect& r : {bicycle.rearWheel, bicycle.frontWheel, bicycle.handlebar})
-        cover(r.Left, r.Top, r.Right, r.Bottom);
-    for (TPoint p : bicycle.frame)
-        cover(p.x, p.y, p.x + 1, p.y + 1);
-    return box;
-}
-
 } // namespace
 
 void TMain::DrawBicycle(TColor color) {
@@ -137,6 +122,25 @@ void TMain::DrawBicycle(TColor color) {
 #ifdef TAVIK_LITERAL_LANDSCAPE
 void TMain::EraseBicycle() { DrawBicycle(clBlack); }
 #else
+namespace {
+
+// Every pixel drawing the bicycle can light: an ellipse stays inside its rectangle without the
+// right and bottom edges, a line inside the box of its ends.
+TRect BoundsOf(const Bicycle& bicycle) {
+    TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    auto cover = [&box](int left, int top, int right, int bottom) {
+        box = {std::min({box.Left, left, right}), std::min({box.Top, top, bottom}),
+               std::max({box.Right, left, right}), std::max({box.Bottom, top, bottom})};
+    };
+    for (const TRect& r : {bicycle.rearWheel, bicycle.frontWheel, bicycle.handlebar})
+        cover(r.Left, r.Top, r.Right, r.Bottom);
+    for (TPoint p : bicycle.frame)
+        cover(p.x, p.y, p.x + 1, p.y + 1);
+    return box;
+}
+
+} // namespace
+
 // Drawing the bicycle again in black would blacken exactly what its draw pass lit; filling its
 // bounds does the same for one call instead of four. Nothing but the last draw pass ever lights
 // a pixel of the running saver (the start fills the window black, a repaint fills it with the
