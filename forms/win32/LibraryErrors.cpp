@@ -3,8 +3,9 @@
 // std::length_error and its relatives, whose messages live in the older, reference-counted
 // string: linking them brings that second string implementation and its formatting, some 80 KB,
 // into a program that otherwise needs neither. Defined here, they raise the library's own
-// Exception with the runtime's message instead, which the error report shows in the same way;
-// allocation failures stay std::bad_alloc.
+// Exception with the runtime's message instead (for a position past the end, the message's
+// printf pattern, unfilled), which the error report shows in the same way; allocation failures
+// stay std::bad_alloc.
 #include "forms/Types.h"
 
 #include <new>
