@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <span>
 
 using namespace forms;
@@ -86,12 +87,13 @@ struct Bicycle {
     TRect handlebar; // the circle around the handlebar's top
 };
 
-bool BicycleFits(int width) { return width / 2 >= 20; }
-
-Bicycle BicycleOn(const tavik::Heights& heights, int width) {
+// The bicycle on a window of that width, if it fits.
+std::optional<Bicycle> BicycleOn(const tavik::Heights& heights, int width) {
     int m = width / 2;
+    if (m < 20)
+        return std::nullopt;
     auto h = [&heights, m](int dx) { return heights[std::size_t(m + dx)]; };
-    return {
+    return Bicycle{
         {m - 30, h(-20) - 1, m - 10, h(-20) - 20},
         {m, h(10) - 1, m + 20, h(10) - 20},
         {{m - 20, h(-20) - 10},
@@ -107,16 +109,16 @@ Bicycle BicycleOn(const tavik::Heights& heights, int width) {
 } // namespace
 
 void TMain::DrawBicycle(TColor color) {
-    if (!BicycleFits(Main->Width()))
+    const std::optional<Bicycle> bicycle = BicycleOn(Heights, Main->Width());
+    if (!bicycle)
         return;
-    const Bicycle bicycle = BicycleOn(Heights, Main->Width());
     TCanvas& canvas = *Canvas();
     canvas.Pen.Color = color;
     auto ellipse = [&canvas](const TRect& r) { canvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom); };
-    ellipse(bicycle.rearWheel);
-    ellipse(bicycle.frontWheel);
-    DrawChain(canvas, bicycle.frame);
-    ellipse(bicycle.handlebar);
+    ellipse(bicycle->rearWheel);
+    ellipse(bicycle->frontWheel);
+    DrawChain(canvas, bicycle->frame);
+    ellipse(bicycle->handlebar);
 }
 
 #ifdef TAVIK_LITERAL_LANDSCAPE
@@ -147,9 +149,10 @@ TRect BoundsOf(const Bicycle& bicycle) {
 // form's black), and the landscape's erase has just blackened the line: inside the bicycle's
 // bounds only the bicycle can still be lit.
 void TMain::EraseBicycle() {
-    if (!BicycleFits(Main->Width()))
+    const std::optional<Bicycle> bicycle = BicycleOn(Heights, Main->Width());
+    if (!bicycle)
         return;
-    const TRect box = BoundsOf(BicycleOn(Heights, Main->Width()));
+    const TRect box = BoundsOf(*bicycle);
     TCanvas& canvas = *Canvas();
     canvas.Pen.Color = clBlack; // the brush is black throughout
     canvas.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
