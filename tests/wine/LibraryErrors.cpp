@@ -4,10 +4,10 @@
 #include "forms/Types.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -16,17 +16,16 @@ volatile std::size_t huge = std::size_t(-1) / 2;
 const char* volatile nothing = nullptr;
 int failures = 0;
 
-template <class Fn> void ExpectMessage(const char* expected, Fn&& fn) {
-    const char* actual = "(nothing raised)";
-    std::string message;
+template <class Fn> void ExpectMessage(std::string_view expected, Fn&& fn) {
+    std::string actual = "(nothing raised)";
     try {
         fn();
     } catch (const forms::Exception& error) {
-        message = error.what();
-        actual = message.c_str();
+        actual = error.what();
     }
-    if (std::strncmp(actual, expected, std::strlen(expected)) != 0) {
-        std::printf("expected a message starting \"%s\", got \"%s\"\n", expected, actual);
+    if (!actual.starts_with(expected)) {
+        std::printf("expected a message starting \"%.*s\", got \"%s\"\n", int(expected.size()),
+                    expected.data(), actual.c_str());
         ++failures;
     }
 }
