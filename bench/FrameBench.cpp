@@ -1,37 +1,15 @@
 // The landscape step and one whole frame on the simulated raster, with the bytes each allocates.
 #include "saver/Landscape.h"
 #include "shell/SimEntry.h"
+#include "tests/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<std::size_t> allocatedBytes{0};
-
-// Out of line, so that the compiler does not pair an inlined malloc with a delete it cannot see.
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 void ReportAllocations(benchmark::State& state, std::size_t before) {
     state.counters["bytes_allocated_per_frame"] = benchmark::Counter(
-        double(allocatedBytes.load() - before), benchmark::Counter::kAvgIterations);
+        double(tavik::testing::AllocatedBytes() - before), benchmark::Counter::kAvgIterations);
 }
 
 void LandscapeStep(benchmark::State& state) {
@@ -40,7 +18,7 @@ void LandscapeStep(benchmark::State& state) {
     tavik::Heights heights(std::size_t(width) + tavik::kSpareColumns, height / 2);
     tavik::Random random;
     std::int32_t slope = 0;
-    std::size_t before = allocatedBytes.load();
+    std::size_t before = tavik::testing::AllocatedBytes();
     for (auto _ : state) {
         slope = tavik::StepLandscape(heights, slope, width, height, std::int32_t(random.Draw(41)));
         benchmark::DoNotOptimize(heights.data());
@@ -53,7 +31,7 @@ void WholeFrame(benchmark::State& state) {
     tavik::SimProgram program({int(state.range(0)), int(state.range(1)), "Tavik.scr /s", true});
     auto& world = program.World();
     world.Advance(100 + 10 * 20);
-    std::size_t before = allocatedBytes.load();
+    std::size_t before = tavik::testing::AllocatedBytes();
     for (auto _ : state)
         world.Advance(20);
     ReportAllocations(state, before);

@@ -7,9 +7,12 @@
 
 namespace {
 std::atomic<std::size_t> allocations{0};
+std::atomic<std::size_t> allocatedBytes{0};
 
-void* Allocate(std::size_t size) {
+// Out of line, so that the compiler does not pair an inlined malloc with a delete it cannot see.
+[[gnu::noinline]] void* Allocate(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -17,6 +20,7 @@ void* Allocate(std::size_t size) {
 } // namespace
 
 std::size_t tavik::testing::Allocations() { return allocations.load(); }
+std::size_t tavik::testing::AllocatedBytes() { return allocatedBytes.load(); }
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
