@@ -13,12 +13,12 @@ namespace {
 
 constexpr std::uint64_t kFrame = 20;
 
-bool HasColour(const forms::sim::Surface& surface, forms::TColor colour) {
+bool HasColour(const forms::raster::Surface& surface, forms::TColor colour) {
     const auto pixels = surface.Pixels();
     return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
 }
 
-bool ColumnHasColour(const forms::sim::Surface& surface, int x, forms::TColor colour) {
+bool ColumnHasColour(const forms::raster::Surface& surface, int x, forms::TColor colour) {
     for (int y = 0; y < surface.Height(); ++y)
         if (surface.Pixel(x, y) == colour)
             return true;

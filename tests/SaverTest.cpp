@@ -108,7 +108,7 @@ TEST(Saver, SaverModeCoversTheScreenInBlack) {
     EXPECT_EQ(form.Slope, 0);
     EXPECT_TRUE(form.TimerMaluj->Enabled());
     EXPECT_EQ(form.TimerMaluj->Interval(), 20u);
-    EXPECT_EQ(world.Screenshot(), forms::sim::Surface(800, 600, forms::clBlack));
+    EXPECT_EQ(world.Screenshot(), forms::raster::Surface(800, 600, forms::clBlack));
 }
 
 // --- ending the saver ---

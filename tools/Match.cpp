@@ -62,7 +62,7 @@ std::optional<Options> Parse(int argc, char** argv) {
     return options;
 }
 
-using forms::sim::Surface;
+using forms::raster::Surface;
 
 std::uint64_t DifferingPixels(const Surface& a, const Surface& b) {
     std::uint64_t count = 0;

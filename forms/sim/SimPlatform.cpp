@@ -26,21 +26,21 @@ static void Record(sim::DrawCall::Kind kind, TRect at, TColor pen, TColor brush 
 
 void drawLine(PlatformWindow* window, TPoint from, TPoint to, TColor pen) {
     Record(sim::DrawCall::Kind::Line, {from.x, from.y, to.x, to.y}, pen);
-    sim::DrawLine(window->client, from, to, pen);
+    raster::DrawLine(window->client, from, to, pen);
 }
 void drawPolyline(PlatformWindow* window, std::span<const TPoint> points, TColor pen) {
     for (std::size_t i = 1; i < points.size(); ++i)
         Record(sim::DrawCall::Kind::Line,
                {points[i - 1].x, points[i - 1].y, points[i].x, points[i].y}, pen);
-    sim::DrawPolyline(window->client, points, pen);
+    raster::DrawPolyline(window->client, points, pen);
 }
 void drawRectangle(PlatformWindow* window, TRect corners, TColor pen, TColor brush) {
     Record(sim::DrawCall::Kind::Rectangle, corners, pen, brush);
-    sim::DrawRectangle(window->client, corners, pen, brush);
+    raster::DrawRectangle(window->client, corners, pen, brush);
 }
 void drawEllipse(PlatformWindow* window, TRect corners, TColor pen, TColor brush) {
     Record(sim::DrawCall::Kind::Ellipse, corners, pen, brush);
-    sim::DrawEllipse(window->client, corners, pen, brush);
+    raster::DrawEllipse(window->client, corners, pen, brush);
 }
 // The simulated window system has no fonts: a label paints nothing of its own.
 void drawLabel(PlatformWindow*, const TLabel&, TRect) {}

@@ -79,14 +79,11 @@ void World::PaintPending() {
 }
 
 bool World::FireNextTimer(std::uint64_t until) {
-    auto next = std::min_element(timers_.begin(), timers_.end(),
-                                 [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    if (next == timers_.end() || next->due > until)
+    std::optional<std::uint64_t> due = timers_.NextDue();
+    if (!due || *due > until)
         return false;
-    now_ = std::max(now_, next->due);
-    next->due = now_ + next->timer->Interval();
-    next->timer->Tick(); // may disarm timers: `next` is not used after this
-    return true;
+    now_ = std::max(now_, *due);
+    return timers_.FireDue(now_);
 }
 
 // With nothing queued and no timer armed, nothing will ever arrive again: false, as for quit.
@@ -107,15 +104,9 @@ void World::PostQuit() {
     Enqueue([this] { quit_ = true; });
 }
 
-std::uintptr_t World::ArmTimer(TTimer& timer) {
-    std::uintptr_t id = nextTimerId_++;
-    timers_.push_back({id, &timer, now_ + std::max(10u, timer.Interval())});
-    return id;
-}
+std::uintptr_t World::ArmTimer(TTimer& timer) { return timers_.Arm(timer, now_); }
 
-void World::DisarmTimer(std::uintptr_t id) {
-    std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
-}
+void World::DisarmTimer(std::uintptr_t id) { timers_.Disarm(id); }
 
 // ---------------------------------------------------------------------------------------------
 // Input

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "forms/Forms.h"
-#include "forms/sim/Raster.h"
+#include "forms/TimerQueue.h"
+#include "forms/raster/Raster.h"
 
 #include <cstdint>
 #include <deque>
@@ -26,12 +27,14 @@ struct PlatformWindow {
     bool maximized = false;
     TCursor cursor = crDefault;
     bool needsPaint = false;
-    sim::Surface client; // the client area's pixels
+    raster::Surface client; // the client area's pixels
 };
 
 } // namespace forms
 
 namespace forms::sim {
+
+using raster::Surface;
 
 using Window = PlatformWindow;
 
@@ -115,11 +118,6 @@ class World {
 
   private:
     static constexpr std::uintptr_t kTaskbarHandle = 0x10010;
-    struct Timer {
-        std::uintptr_t id;
-        TTimer* timer;
-        std::uint64_t due;
-    };
     void Enqueue(std::function<void()> message) { queue_.push_back(std::move(message)); }
     void Resize(Window* window, TRect rect);
     void PaintPending();
@@ -134,9 +132,8 @@ class World {
     bool taskbarVisible_ = true;
     bool quit_ = false;
     std::uint64_t now_ = 0;
-    std::uintptr_t nextTimerId_ = 1;
     std::deque<std::function<void()>> queue_;
-    std::vector<Timer> timers_;
+    TimerQueue timers_;
     std::vector<std::unique_ptr<Window>> windows_; // stacking order, bottom first
     Window* active_ = nullptr;                     // receives the keys
     std::vector<std::string> errorReports_;

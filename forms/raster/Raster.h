@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace forms::sim {
+namespace forms::raster {
 
 // Pixels of 0x00BBGGRR, row by row from the top.
 class Surface {
@@ -49,4 +49,4 @@ void DrawRectangle(Surface& surface, TRect corners, TColor pen, TColor brush);
 // GDI Ellipse inscribed in the rectangle, right and bottom edges excluded.
 void DrawEllipse(Surface& surface, TRect corners, TColor pen, TColor brush);
 
-} // namespace forms::sim
+} // namespace forms::raster

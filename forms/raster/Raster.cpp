@@ -1,9 +1,9 @@
-#include "forms/sim/Raster.h"
+#include "forms/raster/Raster.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace forms::sim {
+namespace forms::raster {
 
 namespace {
 
@@ -201,9 +201,7 @@ Surface::Surface(int width, int height, TColor fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(std::size_t(width_) * std::size_t(height_), fill) {}
 
-void Surface::Fill(TColor color) {
-    std::fill(pixels_.begin(), pixels_.end(), color);
-}
+void Surface::Fill(TColor color) { std::fill(pixels_.begin(), pixels_.end(), color); }
 
 void Surface::FillRect(TRect rect, TColor color) {
     const int left = std::max(rect.Left, 0);
@@ -279,4 +277,4 @@ void DrawEllipse(Surface& surface, TRect corners, TColor pen, TColor brush) {
     }
 }
 
-} // namespace forms::sim
+} // namespace forms::raster
