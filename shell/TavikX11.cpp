@@ -4,6 +4,7 @@
 #include "forms/x11/X11Session.h"
 #include "saver/MainUnit.h"
 #include "shell/ProgramOptions.h"
+#include "shell/StartUp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +53,8 @@ int main(int argc, char** argv) {
     try {
         forms::x11::Session session(SessionFor(options));
         forms::TApplication application;
-        application.Initialize();
-        application.CreateForm(Main);
+        if (!tavik::StartUp(application, Main))
+            return 1;
         if (options.mode == tavik::ProgramOptions::Mode::Hack) {
             // The window is the saver's surface from the first moment: there is no start-up
             // window to show, so the start-up tick comes at once.

@@ -1,5 +1,7 @@
 #include "forms/x11/Text.h"
 
+#include "forms/raster/Text.h"
+
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -64,21 +66,16 @@ XftFont* TextPainter::FontFor(const TFont& font) {
     return opened;
 }
 
-void TextPainter::Draw(raster::SoftwareWindow& window, const TLabel& label, const TFont& font,
-                       TRect bounds) {
-    const std::string& text = label.Caption;
+void TextPainter::Draw(raster::SoftwareWindow& window, std::string_view text, const TFont& font,
+                       TAlignment alignment, TRect bounds) {
     if (text.empty())
         return;
     XftFont* xft = FontFor(font);
     XGlyphInfo extents{};
     XftTextExtentsUtf8(display_, xft, reinterpret_cast<const FcChar8*>(text.data()),
                        int(text.size()), &extents);
-    int left = bounds.Left;
-    if (label.Alignment == taCenter)
-        left += (bounds.Width() - extents.xOff) / 2;
-    else if (label.Alignment == taRightJustify)
-        left = bounds.Right - extents.xOff;
-    TPoint origin{left, bounds.Top + xft->ascent};
+    TRect line = raster::PlaceLine(bounds, alignment, extents.xOff, xft->ascent + xft->descent);
+    TPoint origin{line.Left, line.Top + xft->ascent};
     // The glyphs' ink, within the client area.
     TRect box{std::max(origin.x - extents.x, 0), std::max(origin.y - extents.y, 0),
               std::min(origin.x - extents.x + int(extents.width), window.Width()),
@@ -90,7 +87,7 @@ void TextPainter::Draw(raster::SoftwareWindow& window, const TLabel& label, cons
 
 // The server renders the glyphs over a copy of the window's pixels under them, which then come
 // back: one round trip, made only when a label is painted.
-void TextPainter::Blend(raster::SoftwareWindow& window, const std::string& text, const TFont& font,
+void TextPainter::Blend(raster::SoftwareWindow& window, std::string_view text, const TFont& font,
                         XftFont* xft, TRect box, TPoint origin) {
     auto width = unsigned(box.Width()), height = unsigned(box.Height());
     Pixmap pixmap = XCreatePixmap(display_, drawable_, width, height, unsigned(depth_));

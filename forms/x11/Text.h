@@ -2,13 +2,14 @@
 // them, blended over what the window already holds there.
 #pragma once
 
-#include "forms/Controls.h"
+#include "forms/Graphics.h"
 #include "forms/raster/SoftwareWindow.h"
 #include "forms/x11/Image.h"
 
 #include <X11/Xft/Xft.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace forms::x11 {
@@ -20,13 +21,15 @@ class TextPainter {
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
 
-    // One line of text in font, at the top of bounds, aligned as the label says; like DrawText
-    // with DT_SINGLELINE | DT_TOP | DT_NOCLIP. Marks what it changes.
-    void Draw(raster::SoftwareWindow& window, const TLabel& label, const TFont& font, TRect bounds);
+    // One line of text (UTF-8) in font, at the top of bounds and aligned within them, placed as
+    // the raster backends place a line; nothing but the window's edges clips it. Marks what it
+    // changes.
+    void Draw(raster::SoftwareWindow& window, std::string_view text, const TFont& font,
+              TAlignment alignment, TRect bounds);
 
   private:
     XftFont* FontFor(const TFont& font);
-    void Blend(raster::SoftwareWindow& window, const std::string& text, const TFont& font,
+    void Blend(raster::SoftwareWindow& window, std::string_view text, const TFont& font,
                XftFont* xft, TRect box, TPoint origin);
 
     struct CachedFont {

@@ -97,7 +97,7 @@ template <class Fn> void Guarded(Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& error) {
-        showErrorReport(error.what());
+        Connection::Get().Say(error.what());
     }
 }
 
@@ -654,21 +654,20 @@ void drawEllipse(PlatformWindow* window, TRect corners, TColor pen, TColor brush
     window->pixels.DrawEllipse(corners, pen, brush);
 }
 
-void drawLabel(PlatformWindow* window, const TLabel& label, TRect bounds) {
-    const TFont& font = label.ParentFont ? window->form->Font : label.Font;
-    window->text->Draw(window->pixels, label, font, bounds);
+void drawText(PlatformWindow* window, std::string_view text, const TFont& font,
+              TAlignment alignment, TRect bounds) {
+    window->text->Draw(window->pixels, text, font, alignment, bounds);
 }
 
 // X has no system colours; these are the classic Windows scheme's.
-TColor systemColor(int index) {
-    switch (index) {
-    case 8: // window text
+TColor systemColor(TSystemColor color) {
+    switch (color) {
+    case TSystemColor::WindowText:
         return 0x000000;
-    case 15: // button face
+    case TSystemColor::ButtonFace:
         return 0xC0C0C0;
-    default:
-        return clBlack;
     }
+    return clBlack;
 }
 
 // --- timers ---
@@ -717,7 +716,11 @@ bool handleMessage() {
 
 void postQuit() { quitPosted = true; }
 
-void showErrorReport(const std::string& text) { Connection::Get().Say(text); }
+// A line on standard error. It starts with the program's name, as Unix programs' lines do; the
+// title is a dialog's caption, which a terminal does not have.
+void showErrorReport(std::string_view, std::string_view text) {
+    Connection::Get().Say(std::string(text));
+}
 
 std::string loadFormResource(std::string_view name) {
     const auto& resources = Connection::Get().options().resources;
