@@ -1,11 +1,12 @@
 // The saver with its animation ticks logged (see TickLog.h): the program entry of Tavik.scr,
 // plus the log. Built twice for the measurement, with the shipped frame and with the literal
 // one, and never shipped.
+#include "bench/BenchProgram.h"
 #include "bench/TickLog.h"
 #include "saver/MainUnit.h"
 #include "shell/StartUp.h"
 
-int main() {
+int tavik::bench::RunProgram() {
     forms::TApplication application;
     if (!tavik::StartUp(application, Main))
         return 1;

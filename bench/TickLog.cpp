@@ -1,9 +1,13 @@
 #include "bench/TickLog.h"
 
+#ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#else
+#include <ctime>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +20,7 @@ namespace {
 std::size_t allocatedBytes = 0; // the message loop is the program's only thread
 
 struct Tick {
-    LONGLONG time;
+    long long microseconds;
     std::size_t allocated;
 };
 
@@ -25,24 +29,36 @@ struct Tick {
 constexpr std::size_t kMaxTicks = 1 << 18;
 std::vector<Tick> ticks;
 
-void NoteTick() {
+// The clock the measurement reads too: Wine's performance counter is the Linux monotonic clock.
+#ifdef _WIN32
+long long NowMicroseconds() {
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    if (ticks.size() < kMaxTicks)
-        ticks.push_back({now.QuadPart, allocatedBytes});
+    return now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency;
 }
+#else
+long long NowMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000;
+}
+#endif
 
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-    allocatedBytes += size;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
+void NoteTick() {
+    if (ticks.size() < kMaxTicks)
+        ticks.push_back({NowMicroseconds(), allocatedBytes});
 }
 
 } // namespace
 
 void LogTicksOf(forms::TTimer& timer) {
     ticks.reserve(kMaxTicks);
+    NowMicroseconds();
     forms::TNotifyEvent handler = timer.OnTimer();
     timer.SetOnTimer([handler](forms::TObject* sender) {
         NoteTick();
@@ -58,20 +74,53 @@ void WriteTickLog() {
     std::FILE* file = std::fopen(path, "w");
     if (file == nullptr)
         return;
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
     for (const Tick& tick : ticks)
-        std::fprintf(file, "%lld %lu\n", tick.time * 1000000 / frequency.QuadPart,
-                     static_cast<unsigned long>(tick.allocated));
+        std::fprintf(file, "%lld %llu\n", tick.microseconds,
+                     static_cast<unsigned long long>(tick.allocated));
     std::fclose(file);
 }
 
 } // namespace tavik::bench
 
-// Every allocation of the benchmark builds is counted.
-void* operator new(std::size_t size) { return tavik::bench::Allocate(size); }
-void* operator new[](std::size_t size) { return tavik::bench::Allocate(size); }
+#ifdef _WIN32
+namespace {
+
+[[gnu::noinline]] void* Allocate(std::size_t size) {
+    tavik::bench::allocatedBytes += size;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+// Every allocation of the program's own code is counted: the system's DLLs allocate from their
+// own heaps.
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#else
+// Every allocation of the process is counted, Xlib's and the C++ runtime's with the program's:
+// glibc lets a program define malloc, and its own allocator stays reachable under these names.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+
+void* malloc(std::size_t size) noexcept {
+    tavik::bench::allocatedBytes += size;
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    tavik::bench::allocatedBytes += count * size;
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) noexcept {
+    tavik::bench::allocatedBytes += size;
+    return __libc_realloc(p, size);
+}
+}
+#endif

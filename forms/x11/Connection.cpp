@@ -1,6 +1,7 @@
 #include "forms/x11/Connection.h"
 
 #include "forms/Types.h"
+#include "forms/x11/PresentLog.h"
 
 #include <X11/extensions/XShm.h>
 
@@ -245,12 +246,16 @@ Session::Session(SessionOptions options) {
         if (!TrueColour(DefaultVisual(theConnection->display(), theConnection->screen())))
             throw EOSError("the X display " + DisplayName() + " has no true-colour visual");
         CheckHost(*theConnection);
+        OpenPresentLog();
     } catch (...) {
         theConnection.reset();
         throw;
     }
 }
 
-Session::~Session() { theConnection.reset(); }
+Session::~Session() {
+    theConnection.reset();
+    WritePresentLog();
+}
 
 } // namespace forms::x11

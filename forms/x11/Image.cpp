@@ -1,6 +1,7 @@
 #include "forms/x11/Image.h"
 
 #include "forms/x11/Connection.h"
+#include "forms/x11/PresentLog.h"
 
 #include <X11/Xutil.h>
 
@@ -97,6 +98,8 @@ void Image::Resize(int width, int height) {
 }
 
 void Image::Create(int width, int height) {
+    stale_ = true;
+    sends_.reserve(std::size_t(width));
     if (completionEvent_ && CreateShared(width, height))
         return;
     // Shared memory failed once (the server is on another machine): it will not work later.
@@ -196,43 +199,89 @@ void Image::AwaitCompletion() {
     awaitingCompletion_ = false;
 }
 
-void Image::Convert(const raster::Surface& surface, TRect rect) {
-    const TColor* pixels = surface.Pixels().data();
-    auto width = std::size_t(surface.Width());
+// Writes the rectangle of surface into the image where it differs from what the image holds,
+// which is what the drawable was last sent; returns the smallest rectangle around the pixels
+// written (empty when none) and adds their number to changed. A stale image counts every pixel.
+TRect Image::Convert(const raster::Surface& surface, TRect rect, std::uint32_t& changed) {
+    TRect box{rect.Right, rect.Bottom, rect.Left, rect.Top};
+    auto note = [&box](int first, int last, int y) {
+        box = {std::min(box.Left, first), std::min(box.Top, y), std::max(box.Right, last + 1),
+               y + 1};
+    };
     if (image_->bits_per_pixel == 32 && image_->byte_order == kNativeByteOrder) {
+        const TColor* pixels = surface.Pixels().data();
+        auto width = std::size_t(surface.Width());
         for (int y = rect.Top; y < rect.Bottom; ++y) {
-            const TColor* from = pixels + std::size_t(y) * width + std::size_t(rect.Left);
-            char* to = image_->data + std::size_t(y) * std::size_t(image_->bytes_per_line) +
-                       std::size_t(rect.Left) * 4;
-            for (int x = rect.Left; x < rect.Right; ++x, ++from, to += 4) {
-                auto pixel = std::uint32_t(format_.PixelOf(*from));
-                std::memcpy(to, &pixel, 4);
+            const TColor* from = pixels + std::size_t(y) * width;
+            char* to = image_->data + std::size_t(y) * std::size_t(image_->bytes_per_line);
+            int first = 0, last = -1;
+            for (int x = rect.Left; x < rect.Right; ++x) {
+                auto pixel = std::uint32_t(format_.PixelOf(from[x]));
+                std::uint32_t shown;
+                std::memcpy(&shown, to + 4 * x, 4);
+                if (pixel == shown && !stale_)
+                    continue;
+                std::memcpy(to + 4 * x, &pixel, 4);
+                if (last < 0)
+                    first = x;
+                last = x;
+                ++changed;
             }
+            if (last >= 0)
+                note(first, last, y);
         }
-        return;
+        return box;
     }
-    for (int y = rect.Top; y < rect.Bottom; ++y)
-        for (int x = rect.Left; x < rect.Right; ++x)
-            XPutPixel(image_, x, y, format_.PixelOf(surface.Pixel(x, y)));
+    for (int y = rect.Top; y < rect.Bottom; ++y) {
+        int first = 0, last = -1;
+        for (int x = rect.Left; x < rect.Right; ++x) {
+            unsigned long pixel = format_.PixelOf(surface.Pixel(x, y));
+            if (pixel == XGetPixel(image_, x, y) && !stale_)
+                continue;
+            XPutPixel(image_, x, y, pixel);
+            if (last < 0)
+                first = x;
+            last = x;
+            ++changed;
+        }
+        if (last >= 0)
+            note(first, last, y);
+    }
+    return box;
+}
+
+void Image::Send(const TRect& r, bool last) {
+    auto w = unsigned(r.Width()), h = unsigned(r.Height());
+    if (shared_)
+        XShmPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, r.Left, r.Top, w, h,
+                     last ? True : False);
+    else
+        XPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, r.Left, r.Top, w, h);
 }
 
 void Image::Put(const raster::Surface& surface, std::span<const TRect> rects) {
     if (rects.empty() || image_ == nullptr || gone_)
         return;
+    PresentRecord record;
+    if (PresentLogOpen())
+        record.microseconds = NowNs() / 1000;
     if (shared_)
         AwaitCompletion();
-    for (const TRect& rect : rects)
-        Convert(surface, rect);
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        const TRect& r = rects[i];
-        auto w = unsigned(r.Width()), h = unsigned(r.Height());
-        if (shared_)
-            XShmPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, r.Left, r.Top, w, h,
-                         i + 1 == rects.size() ? True : False);
-        else
-            XPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, r.Left, r.Top, w, h);
+    sends_.clear();
+    for (const TRect& rect : rects) {
+        TRect box = Convert(surface, rect, record.changed);
+        record.examined += std::uint32_t(rect.Width() * rect.Height());
+        if (box.Left < box.Right)
+            sends_.push_back(box);
     }
-    awaitingCompletion_ = shared_;
+    stale_ = false;
+    for (std::size_t i = 0; i < sends_.size(); ++i) {
+        Send(sends_[i], i + 1 == sends_.size());
+        record.sent += std::uint32_t(sends_[i].Width() * sends_[i].Height());
+    }
+    awaitingCompletion_ = shared_ && !sends_.empty();
+    record.requests = std::uint32_t(sends_.size());
+    NotePresent(record);
 }
 
 } // namespace forms::x11

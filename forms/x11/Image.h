@@ -9,8 +9,10 @@
 #include <X11/extensions/XShm.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace forms::x11 {
 
@@ -49,8 +51,13 @@ class Image {
     // A new image of that size. Allocates.
     void Resize(int width, int height);
     // Queues the requests that bring these rectangles of surface to the drawable; the caller
-    // flushes the connection. surface has the image's size.
+    // flushes the connection. surface has the image's size. Only the pixels that differ from
+    // what the drawable was last sent go, in the smallest rectangle around them within each of
+    // rects.
     void Put(const raster::Surface& surface, std::span<const TRect> rects);
+    // The drawable has lost what it was sent (an exposure): the next Put sends its rectangles
+    // whole.
+    void Invalidate() { stale_ = true; }
     // The server has read the shared memory of the last Put.
     void OnEvent(const XEvent& event);
     // The drawable has been destroyed: nothing more goes to it, and no answer will come.
@@ -67,7 +74,8 @@ class Image {
     void CreatePlain(int width, int height);
     void Destroy();
     void AwaitCompletion();
-    void Convert(const raster::Surface& surface, TRect rect);
+    TRect Convert(const raster::Surface& surface, TRect rect, std::uint32_t& changed);
+    void Send(const TRect& rect, bool last);
 
     Display* display_;
     Drawable drawable_;
@@ -81,6 +89,8 @@ class Image {
     bool shared_ = false;
     bool awaitingCompletion_ = false;
     bool gone_ = false;
+    bool stale_ = true; // the drawable's pixels are not known to match the image's
+    std::vector<TRect> sends_; // reserved for one rectangle per column
 };
 
 } // namespace forms::x11

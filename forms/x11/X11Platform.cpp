@@ -473,7 +473,10 @@ void Dispatch(XEvent& event) {
         return;
     switch (event.type) {
     case Expose:
+        // The server has lost some of the window: whatever comes next goes whole.
         w->needsPaint = true;
+        w->pixels.MarkAllChanged();
+        w->image->Invalidate();
         break;
     case ConfigureNotify:
         OnConfigure(*w, event.xconfigure);
