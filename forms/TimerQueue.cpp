@@ -1,6 +1,6 @@
 #include "forms/TimerQueue.h"
 
-#include "forms/Controls.h"
+#include "forms/Components.h"
 
 #include <algorithm>
 

@@ -1,14 +1,15 @@
 // The animation frame on the simulated window system: the calls it makes, the pixels it lights
 // and what it does on odd screens.
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
 #include "tests/AllocationCounter.h"
+#include "tests/Printers.h"
 
 #include <gtest/gtest.h>
 
 using forms::TColor;
 using forms::TRect;
-using forms::sim::DrawCall;
 using forms::raster::Surface;
+using forms::sim::DrawCall;
 using Kind = forms::sim::DrawCall::Kind;
 
 namespace {
@@ -144,7 +145,7 @@ TEST(Frame, FirstEraseLeavesTheSurfaceBlack) {
         ASSERT_EQ(call.pen, forms::clBlack);
         if (call.kind == Kind::Line)
             forms::raster::DrawLine(surface, {call.at.Left, call.at.Top},
-                                 {call.at.Right, call.at.Bottom}, call.pen);
+                                    {call.at.Right, call.at.Bottom}, call.pen);
         else if (call.kind == Kind::Rectangle)
             forms::raster::DrawRectangle(surface, call.at, call.pen, call.brush);
         else
@@ -213,7 +214,7 @@ TEST(LandscapeLine, EqualStepsAreOneStraightLine) {
             Surface single = chain;
             for (int i = 0; i < n; ++i)
                 forms::raster::DrawLine(chain, {i, top + i * d}, {i + 1, top + (i + 1) * d},
-                                     forms::clWhite);
+                                        forms::clWhite);
             forms::raster::DrawLine(single, {0, top}, {n, top + n * d}, forms::clWhite);
             ASSERT_EQ(chain, single) << "d " << d << ", " << n << " columns";
         }

@@ -1,5 +1,5 @@
 // The preview renderer, run as a user runs it.
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
 #include "tools/PngImage.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The saver's control logic, end to end on the simulated window system.
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
 #include "tests/InputCases.h"
+#include "tests/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -227,6 +227,17 @@ void Surface::Blit(const Surface& source, int x, int y) {
     }
 }
 
+void Surface::CopyRect(const Surface& source, TRect rect) {
+    const int left = std::max(rect.Left, 0);
+    const int top = std::max(rect.Top, 0);
+    const int right = std::min({rect.Right, width_, source.width_});
+    const int bottom = std::min({rect.Bottom, height_, source.height_});
+    for (int y = top; y < bottom && left < right; ++y) {
+        const auto from = source.pixels_.begin() + std::ptrdiff_t(y) * source.width_;
+        std::copy(from + left, from + right, pixels_.begin() + std::ptrdiff_t(y) * width_ + left);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing
 

@@ -29,6 +29,8 @@ class Surface {
     void FillRect(TRect rect, TColor color);
     // Copies source with its top-left corner at (x, y), clipped.
     void Blit(const Surface& source, int x, int y);
+    // Copies the rectangle of source to the same place here, clipped to both.
+    void CopyRect(const Surface& source, TRect rect);
     friend bool operator==(const Surface&, const Surface&) = default;
 
   private:

@@ -53,18 +53,24 @@ void World::Reset(int screenWidth, int screenHeight) {
 void World::Advance(std::uint64_t ms) {
     std::uint64_t until = now_ + ms;
     while (!quit_) {
-        if (!queue_.empty()) {
-            auto message = std::move(queue_.front());
-            queue_.pop_front();
-            message();
+        if (DispatchQueued())
             continue;
-        }
         PaintPending();
         if (!FireNextTimer(until))
             break;
     }
     if (!quit_)
         now_ = std::max(now_, until);
+}
+
+bool World::DispatchQueued() {
+    if (queue_.empty())
+        return false;
+    auto message = std::move(queue_.front());
+    queue_.pop_front();
+    message();
+    PresentChanges();
+    return true;
 }
 
 // Like the real window system, a repaint comes after all posted messages and input, before
@@ -76,6 +82,7 @@ void World::PaintPending() {
             window->form->Paint();
         }
     }
+    PresentChanges();
 }
 
 bool World::FireNextTimer(std::uint64_t until) {
@@ -83,19 +90,34 @@ bool World::FireNextTimer(std::uint64_t until) {
     if (!due || *due > until)
         return false;
     now_ = std::max(now_, *due);
-    return timers_.FireDue(now_);
+    bool fired = timers_.FireDue(now_);
+    PresentChanges();
+    return fired;
+}
+
+// A hidden window keeps its changes: they reach the screen once it shows again.
+void World::PresentChanges() {
+    for (auto& window : windows_)
+        if (window->visible && window->client.HasChanges())
+            Present(*window, window->client.TakeChanges());
+}
+
+void World::Present(Window& window, std::span<const TRect> changed) {
+    const Surface& drawn = window.client.Client();
+    if (window.shown.Width() != drawn.Width() || window.shown.Height() != drawn.Height())
+        window.shown = Surface(drawn.Width(), drawn.Height());
+    for (const TRect& rect : changed)
+        window.shown.CopyRect(drawn, rect);
+    if (recordPresentations)
+        presentations.push_back({&window, {changed.begin(), changed.end()}});
 }
 
 // With nothing queued and no timer armed, nothing will ever arrive again: false, as for quit.
 bool World::HandleMessage() {
     if (quit_)
         return false;
-    if (!queue_.empty()) {
-        auto message = std::move(queue_.front());
-        queue_.pop_front();
-        message();
+    if (DispatchQueued())
         return !quit_;
-    }
     PaintPending();
     return FireNextTimer(UINT64_MAX) && !quit_;
 }
@@ -229,7 +251,7 @@ void World::Resize(Window* window, TRect rect) {
     window->rect = rect;
     TRect client = ClientOf(*window);
     if (client.Right != window->client.Width() || client.Bottom != window->client.Height())
-        window->client = Surface(client.Right, client.Bottom, ColorToRGB(window->form->Color()));
+        window->client.Resize(client.Right, client.Bottom, ColorToRGB(window->form->Color()));
     window->needsPaint = true;
 }
 
@@ -238,9 +260,14 @@ void World::ShowWindow(Window* window) {
         return;
     window->visible = true;
     window->needsPaint = true;
-    active_ = window;
     // The window system tells a window the pointer is over it when it appears there.
     SendMoveToWindowUnderPointer();
+    Activate(window);
+}
+
+void World::Activate(Window* window) {
+    active_ = window;
+    ++activations_;
     window->form->DoActivate();
 }
 
@@ -265,8 +292,11 @@ void World::ApplyStyle(Window* window) {
         if (it != windows_.end())
             std::rotate(it, it + 1, windows_.end());
     }
-    if (window->visible)
+    if (window->visible) {
         SendMoveToWindowUnderPointer();
+        if (activateOnRestyle)
+            Activate(window);
+    }
 }
 
 void World::ShowWindowByHandle(std::uintptr_t handle, int command) {
@@ -296,7 +326,7 @@ Surface World::Screenshot() const {
                 {origin.x, origin.y - kCaptionHeight, window->rect.Right - kFrameWidth, origin.y},
                 kCaptionColor);
         }
-        screen.Blit(window->client, origin.x, origin.y);
+        screen.Blit(window->shown, origin.x, origin.y);
     }
     return screen;
 }
