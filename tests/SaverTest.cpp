@@ -152,17 +152,19 @@ TEST(Saver, RunsAndEndsWithoutATaskbar) {
     EXPECT_EQ(program.Form().Cursor(), forms::crDefault);
 }
 
-// A second input queued before the quit message closes the form again; the close effects
-// repeat and the program still ends once.
-TEST(Saver, InputQueuedAfterTheCloseClosesAgainHarmlessly) {
+// A window system that recreates the window for a new style activates it again on each of the
+// start's three restyles; the form's code still sees one activation, at the start of the run,
+// so saver mode stays chosen and the close puts back the cursor of the start-up window.
+TEST(Saver, ActivatedAgainOnEachRestyleStartsOnce) {
     SimProgram program(Saver());
     World& world = program.World();
-    world.Advance(200);
+    world.activateOnRestyle = true;
+    world.Advance(100 + 3 * 20);
+    EXPECT_EQ(world.Activations(), 1 + 3);
+    EXPECT_TRUE(program.Form().Running);
+    EXPECT_EQ(program.Form().Cursor(), forms::crNone);
     world.PressKey('A');
-    world.PressButton(forms::sim::Button::Left);
     world.Pump();
     EXPECT_TRUE(program.Ended());
-    EXPECT_TRUE(world.TaskbarVisible());
     EXPECT_EQ(program.Form().Cursor(), forms::crDefault);
-    EXPECT_TRUE(world.ErrorReports().empty());
 }
