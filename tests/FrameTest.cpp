@@ -1,5 +1,6 @@
 // The animation frame on the simulated window system: the calls it makes, the pixels it lights
 // and what it does on odd screens.
+#include "bench/LiteralFrame.h"
 #include "shell/SimProgram.h"
 #include "tests/AllocationCounter.h"
 #include "tests/Printers.h"
@@ -342,4 +343,26 @@ TEST(Frame, AScreenOfNoPixelsIsOnePixel) {
     EXPECT_EQ(saver.program.World().ScreenHeight(), 1);
     EXPECT_EQ(saver.program.Form().Width(), 1);
     EXPECT_FALSE(saver.program.Ended());
+}
+
+// The literal frame the benchmark weighs the saver's against (bench/LiteralFrame.h) draws the
+// same pictures, frame after frame, on a wide and a narrow screen.
+TEST(Frame, TheLiteralFrameDrawsTheSamePixels) {
+    for (auto [width, height] : {std::pair{320, 240}, std::pair{39, 60}}) {
+        std::vector<Surface> pictures;
+        {
+            RunningSaver saver(width, height, 0);
+            for (int frame = 0; frame < 300; ++frame) {
+                saver.Frames(1);
+                pictures.push_back(saver.Screen());
+            }
+        }
+        RunningSaver literal(width, height, 0);
+        tavik::bench::UseLiteralFrame(literal.program.Form());
+        for (int frame = 0; frame < 300; ++frame) {
+            literal.Frames(1);
+            ASSERT_EQ(literal.Screen(), pictures[std::size_t(frame)])
+                << width << "x" << height << ", frame " << frame + 1;
+        }
+    }
 }
