@@ -6,6 +6,8 @@ packages=(
   cmake g++ make libgtest-dev libbenchmark-dev libpng-dev
   g++-mingw-w64-i686-win32 wine wine32:i386 xvfb xdotool imagemagick x11-utils
   clang libclang-rt-14-dev
+  # the Linux program: X11 with shared memory, Xft and a sans font; XFixes for its tests
+  libx11-dev libxext-dev libxft-dev libxfixes-dev fonts-dejavu-core
 )
 
 missing=()

@@ -72,6 +72,8 @@ void PlayClick(forms::sim::World& world, int button) {
 
 } // namespace
 
+forms::WORD KeyCodeOf(const std::string& xdotoolName) { return FindKey(xdotoolName).vk; }
+
 std::vector<InputCase> LoadInputCases() {
     std::vector<InputCase> cases;
     for (const CaseRow& row : ReadCaseTable(InputCasesText(), "ends", "keeps"))

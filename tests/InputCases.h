@@ -21,6 +21,9 @@ inline void PrintTo(const InputCase& c, std::ostream* out) {
 
 std::vector<InputCase> LoadInputCases();
 
+// The virtual-key code Windows gives the key xdotool names so ("shift", "Tab", "a", ...).
+forms::WORD KeyCodeOf(const std::string& xdotoolName);
+
 // Queues the input in the world as the real window system would deliver it.
 void Play(forms::sim::World& world, const std::string& input);
 
