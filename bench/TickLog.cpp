@@ -1,5 +1,7 @@
 #include "bench/TickLog.h"
 
+#include "tests/AllocationCounter.h"
+
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -11,13 +13,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 namespace tavik::bench {
 namespace {
-
-std::size_t allocatedBytes = 0; // the message loop is the program's only thread
 
 struct Tick {
     long long microseconds;
@@ -29,8 +28,8 @@ struct Tick {
 constexpr std::size_t kMaxTicks = 1 << 18;
 std::vector<Tick> ticks;
 
-// The clock the measurement reads too: Wine's performance counter is the Linux monotonic clock.
 #ifdef _WIN32
+// Wine's performance counter is the Linux monotonic clock, which the measurement reads too.
 long long NowMicroseconds() {
     static const LONGLONG frequency = [] {
         LARGE_INTEGER f;
@@ -41,24 +40,32 @@ long long NowMicroseconds() {
     QueryPerformanceCounter(&now);
     return now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency;
 }
+
+// The program's own allocations: the system's DLLs allocate from heaps of their own.
+std::size_t AllocatedSoFar() { return testing::AllocatedBytes(); }
 #else
 long long NowMicroseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000;
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
+
+std::size_t mallocBytes = 0; // the event loop is the program's only thread
+
+// Every allocation of the process: Xlib's, the C++ runtime's operator new and the program's
+// all come through malloc (the definitions at the end of this file).
+std::size_t AllocatedSoFar() { return mallocBytes; }
 #endif
 
 void NoteTick() {
     if (ticks.size() < kMaxTicks)
-        ticks.push_back({NowMicroseconds(), allocatedBytes});
+        ticks.push_back({NowMicroseconds(), AllocatedSoFar()});
 }
 
 } // namespace
 
 void LogTicksOf(forms::TTimer& timer) {
     ticks.reserve(kMaxTicks);
-    NowMicroseconds();
     forms::TNotifyEvent handler = timer.OnTimer();
     timer.SetOnTimer([handler](forms::TObject* sender) {
         NoteTick();
@@ -82,44 +89,24 @@ void WriteTickLog() {
 
 } // namespace tavik::bench
 
-#ifdef _WIN32
-namespace {
-
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-    tavik::bench::allocatedBytes += size;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-// Every allocation of the program's own code is counted: the system's DLLs allocate from their
-// own heaps.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#else
-// Every allocation of the process is counted, Xlib's and the C++ runtime's with the program's:
-// glibc lets a program define malloc, and its own allocator stays reachable under these names.
+#ifndef _WIN32
+// glibc lets a program define the allocation functions; its own stay reachable under these
+// names, and free and the aligned ones need no counting wrapper.
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
 
 void* malloc(std::size_t size) noexcept {
-    tavik::bench::allocatedBytes += size;
+    tavik::bench::mallocBytes += size;
     return __libc_malloc(size);
 }
 void* calloc(std::size_t count, std::size_t size) noexcept {
-    tavik::bench::allocatedBytes += count * size;
+    tavik::bench::mallocBytes += count * size;
     return __libc_calloc(count, size);
 }
 void* realloc(void* p, std::size_t size) noexcept {
-    tavik::bench::allocatedBytes += size;
+    tavik::bench::mallocBytes += size;
     return __libc_realloc(p, size);
 }
 }
