@@ -16,7 +16,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from measure import cpu_seconds, percentile, press_key_and_wait, read_ticks, wait_full_screen  # noqa: E402
+from measure import (cpu_seconds, percentile, press_key_and_wait, read_ticks,  # noqa: E402
+                     short_path, wait_full_screen)
 
 SAVER_CAPTION = "Tavik v1.0 Dasko Morvel"
 FLOOR_CAPTION = "Tavik floor"
@@ -94,7 +95,7 @@ def run_once(program, seconds, settle, size, xvfb):
     os.unlink(present_log.name)
 
 
-def programs_for(build, variants):
+def programs_for(build, variants, compare):
     saver = Program("saver", "tavik /s", [f"{build}/tavik", "/s"], SAVER_CAPTION)
     ticks = Program("ticks", "tavik, tick-logging copy", [f"{build}/bench/tavik-ticks", "/s"],
                     SAVER_CAPTION, logs_ticks=True)
@@ -105,12 +106,15 @@ def programs_for(build, variants):
     hacks = [Program(name, f"{name} --root", [f"{HACKS}/{name}", "--root"])
              for name in ("helix", "wander", "qix")]
     # The same program with the backend told otherwise through its environment, for what a
-    # setting is worth in the same run.
+    # setting is worth in the same run; and other builds of it, for what a change is worth.
     others = []
     for i, variant in enumerate(variants):
         settings = dict(item.split("=", 1) for item in variant.split(","))
         others.append(Program(f"variant{i}", "tavik /s, " + variant, [f"{build}/tavik", "/s"],
                               SAVER_CAPTION, env=settings))
+    for i, path in enumerate(compare):
+        others.append(Program(f"compare{i}", "compare: " + short_path(path), [path, "/s"],
+                              SAVER_CAPTION))
     return saver, ticks, literal, floor, hacks, others
 
 
@@ -121,14 +125,23 @@ def main():
     parser.add_argument("--size", required=True)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=10.0)
-    parser.add_argument("--settle", type=float, default=1.5)
+    parser.add_argument("--settle", type=float,
+                        help="seconds between the window covering the screen and the measurement;"
+                             " by default until the landscape has crossed the screen once")
     parser.add_argument("--variant", action="append", default=[],
                         help="tavik /s once more with these NAME=VALUE,... in its environment")
+    parser.add_argument("--compare", action="append", default=[],
+                        help="another build of tavik to run alongside, as `PATH /s`")
     parser.add_argument("--only", help="run only these programs (keys, comma-separated)")
     options = parser.parse_args()
     size = tuple(int(v) for v in options.size.split("x"))
+    if options.settle is None:
+        # The saver starts with a flat line that moves 8 columns a frame at 50 frames a second:
+        # only once the landscape has crossed the whole width does a frame cost what it always
+        # will.
+        options.settle = size[0] / 8 / 50 + 1.0
 
-    saver, ticks, literal, floor, hacks, others = programs_for(options.build, options.variant)
+    saver, ticks, literal, floor, hacks, others = programs_for(options.build, options.variant, options.compare)
     programs = [saver, ticks, literal, floor, *hacks, *others]
     if options.only:
         keys = options.only.split(",")
@@ -141,6 +154,10 @@ def main():
                   file=sys.stderr, flush=True)
             run_once(program, options.seconds, options.settle, size, options.xvfb_pid)
     report(options, programs, load_before, saver, ticks, floor, hacks)
+
+
+def ran(program):
+    return bool(program.cpu)
 
 
 def median_cpu(program, part=None):
@@ -158,6 +175,7 @@ def per_frame(program, field):
 def report(options, programs, load_before, saver, ticks, floor, hacks):
     # The real program logs no ticks; its rows show the tick-logging copy's, marked.
     tick_source = {p: (p if p.logs_ticks else ticks) for p in programs if p.caption is not None}
+    hacks = [hack for hack in hacks if ran(hack)]
     print()
     print(f"Native `tavik` on Xvfb at {options.size}: {options.rounds} rounds of "
           f"{options.seconds:g} s each, programs alternating; medians over the rounds.")
@@ -191,6 +209,8 @@ def report(options, programs, load_before, saver, ticks, floor, hacks):
     print("* ticks and allocations from the tick-logging copy: `tavik` carries no log.")
     print()
 
+    if not (ran(saver) and ran(ticks) and ran(floor)):
+        return  # the ratios and goals need tavik, its tick-logging copy and the floor
     total = median_cpu(saver)
     ratios = [f"tavik/floor {total / median_cpu(floor):.2f}"]
     ratios += [f"tavik/{hack.key} {total / median_cpu(hack):.2f}" for hack in hacks]
