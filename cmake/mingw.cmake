@@ -1,12 +1,8 @@
-# Cross-compiles for 32-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-i686). The unit tests
-# run under Wine through CTest.
-#
-#   cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+# What the Windows builds share: Debian's MinGW-w64 compiler for TAVIK_MINGW_PREFIX, set by the
+# toolchain file of each architecture (mingw-i686.cmake, mingw-x86_64.cmake), which includes this.
+# The test programs run under Wine through CTest (the top CMakeLists.txt chooses which).
 
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86)
-
-set(TAVIK_MINGW_PREFIX i686-w64-mingw32)
 
 # The win32 thread model: its runtime rests on the system's own threads and brings no pthread
 # library into the programs (some 30 KB). It has no std::mutex before GCC 13; nothing here uses
@@ -22,12 +18,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Cross-compiled test programs run under Wine; its debug chatter would drown their output.
-find_program(TAVIK_WINE NAMES wine wine32 wine-stable)
-if(TAVIK_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${TAVIK_WINE})
-endif()
 
 # Everything but the system DLLs (kernel32, user32, gdi32, msvcrt, version, ...) goes into the
 # executable itself: the saver is copied alone into the system folder and must run there.
