@@ -2,47 +2,19 @@
 # display, the probe, waiting on conditions, and checks that count failures. Sourced by each
 # test script; CTest sets the environment (tests/wine/CMakeLists.txt):
 #   TAVIK_SCR, TAVIK_DAMAGED_SCR, TAVIK_DAMAGED_LINE, TAVIK_PROBE, TAVIK_NATIVE_TOOLS,
-#   TAVIK_MAIN_DFM, TAVIK_INPUT_CASES, TAVIK_OUT (pictures of failures go there), WINEPREFIX
+#   TAVIK_MAIN_DFM, TAVIK_INPUT_CASES, TAVIK_OUT (pictures of failures go there),
+#   TAVIK_WINE_BITS (the build's architecture, whose Wine runs it), WINEPREFIX
 set -uo pipefail
-export WINEDEBUG=-all
-: "${TAVIK_SCR:?}" "${TAVIK_PROBE:?}" "${TAVIK_OUT:?}" "${WINEPREFIX:?}"
-export WINEPREFIX
+: "${TAVIK_SCR:?}" "${TAVIK_PROBE:?}" "${TAVIK_OUT:?}" "${TAVIK_WINE_BITS:?}" "${WINEPREFIX:?}"
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh"
+wine_use "$TAVIK_WINE_BITS" "$WINEPREFIX" || exit 1
 
-failures=0
 xvfb_pid=
 saver_pid=
 saver_exit=
 screen_width=
 screen_height=
-
-# --- checks ---
-
-pass() { echo "ok: $*"; }
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-# Stops the test at once: what follows cannot run.
-die() {
-    echo "ERROR: $*" >&2
-    exit 1
-}
-# check WHAT EXPECTED ACTUAL
-check() {
-    if [[ $2 == "$3" ]]; then
-        pass "$1: $3"
-    else
-        fail "$1: expected '$2', got '$3'"
-    fi
-}
-finish() {
-    if ((failures > 0)); then
-        echo "$failures check(s) failed"
-        exit 1
-    fi
-    echo "all checks passed"
-    exit 0
-}
 
 # wait_until SECONDS WHAT COMMAND...: runs COMMAND every tenth of a second until it succeeds;
 # fails the check WHAT when SECONDS pass first.
