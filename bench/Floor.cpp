@@ -4,8 +4,7 @@
 #include "bench/TickLog.h"
 #include "forms/Forms.h"
 #include "forms/Published.h"
-
-#include <exception>
+#include "shell/StartUp.h"
 
 class TFloor : public forms::TForm {
   public:
@@ -27,15 +26,10 @@ class TFloor : public forms::TForm {
 int main() {
     forms::TApplication application;
     TFloor* floor = nullptr;
-    try {
-        forms::Application->Initialize();
-        forms::Application->CreateForm(floor);
-    } catch (const std::exception& error) {
-        forms::Application->ShowException(error);
+    if (!tavik::StartUp(application, floor))
         return 1;
-    }
     tavik::bench::LogTicksOf(*floor->TimerTick);
-    forms::Application->Run();
+    application.Run();
     tavik::bench::WriteTickLog();
     return 0;
 }

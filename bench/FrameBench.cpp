@@ -1,6 +1,6 @@
 // The landscape step and one whole frame on the simulated raster, with the bytes each allocates.
 #include "saver/Landscape.h"
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
 #include "tests/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>

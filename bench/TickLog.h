@@ -4,7 +4,7 @@
 // frame allocates. Tavik.scr carries none of this.
 #pragma once
 
-#include "forms/Controls.h"
+#include "forms/Components.h"
 
 namespace tavik::bench {
 

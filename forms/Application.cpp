@@ -52,7 +52,7 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    platform::showErrorReport(error.what());
+    platform::showErrorReport(Title, error.what());
 }
 
 std::string ParamStr1() { return ParamStr(platform::commandLine(), 1); }

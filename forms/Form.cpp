@@ -122,7 +122,8 @@ void TForm::Paint() {
     platform::drawRectangle(window_, client, background, background);
     for (const auto& component : Components())
         if (auto* label = dynamic_cast<const TLabel*>(component.get()); label && label->Visible())
-            platform::drawLabel(window_, *label, LabelBounds(*label, client));
+            platform::drawText(window_, label->Caption, label->ParentFont ? Font : label->Font,
+                               label->Alignment, LabelBounds(*label, client));
 }
 
 void TForm::CreateHandle() {
@@ -140,7 +141,7 @@ void TForm::Publish(Published&) {}
 TColor ColorToRGB(TColor color) {
     if ((color & clSystemColor) == 0)
         return color;
-    return platform::systemColor(int(color & 0xFF));
+    return platform::systemColor(TSystemColor(color & 0xFF));
 }
 
 void TCanvas::LineTo(int x, int y) {

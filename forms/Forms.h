@@ -106,6 +106,9 @@ class TApplication : public TComponent {
 
     void Initialize();
 
+    // What the program calls itself to the user: the title of its error reports.
+    std::string Title;
+
     // Creates a form of class F from the description stored under F's class name in capitals
     // and binds its handlers; reference names the form while it loads. The first form created
     // becomes the main form. On a damaged description throws EFormDescriptionError, leaves
@@ -132,7 +135,7 @@ class TApplication : public TComponent {
     bool Terminated() const { return terminated_; }
     TForm* MainForm() const { return mainForm_; }
 
-    // The default error report for an exception that escaped an event handler.
+    // The default error report for an exception that escaped an event handler, under Title.
     void ShowException(const std::exception& error);
     // Runs an event handler; an exception from it ends the handler and is reported.
     template <class Fn> void Guard(Fn&& handler) {

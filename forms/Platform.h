@@ -32,9 +32,11 @@ void drawLine(PlatformWindow* window, TPoint from, TPoint to, TColor pen);
 void drawPolyline(PlatformWindow* window, std::span<const TPoint> points, TColor pen);
 void drawRectangle(PlatformWindow* window, TRect corners, TColor pen, TColor brush);
 void drawEllipse(PlatformWindow* window, TRect corners, TColor pen, TColor brush);
-// Draws a label's caption in its font within its bounds (client coordinates).
-void drawLabel(PlatformWindow* window, const TLabel& label, TRect bounds);
-TColor systemColor(int index);
+// Draws text (UTF-8) as one line at the top of bounds (client coordinates), aligned within them,
+// in the font's face, size and colour, over what is there; nothing clips it to bounds.
+void drawText(PlatformWindow* window, std::string_view text, const TFont& font,
+              TAlignment alignment, TRect bounds);
+TColor systemColor(TSystemColor color);
 
 // --- timers ---
 // Arms the timer so that Tick() is called every timer.Interval() ms; returns its id.
@@ -47,7 +49,8 @@ void disarmTimer(std::uintptr_t id);
 bool handleMessage();
 // Posts the message that ends the message loop once the messages before it are handled.
 void postQuit();
-void showErrorReport(const std::string& text);
+// Shows an error to the user under the title given and returns once it has been dismissed.
+void showErrorReport(std::string_view title, std::string_view text);
 // The stored description named name, as text.
 std::string loadFormResource(std::string_view name);
 // The process's command line as one string, UTF-8.

@@ -10,15 +10,19 @@ namespace forms {
 
 using WORD = std::uint16_t;
 
-// Colours are 0x00BBGGRR. Values with the top bit set name a system colour by its index; the
-// backend resolves them (see ColorToRGB).
+// The colours of the window system's own scheme that a form can name; each backend says how it
+// paints them.
+enum class TSystemColor : std::uint8_t { WindowText, ButtonFace };
+
+// Colours are 0x00BBGGRR. Values with the top bit set name a system colour (TSystemColor in the
+// low byte) that the backend resolves (see ColorToRGB).
 using TColor = std::uint32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clSilver = 0xC0C0C0;
 constexpr TColor clSystemColor = 0x80000000;
-constexpr TColor clWindowText = clSystemColor | 8; // COLOR_WINDOWTEXT
-constexpr TColor clBtnFace = clSystemColor | 15;   // COLOR_BTNFACE
+constexpr TColor clWindowText = clSystemColor | TColor(TSystemColor::WindowText);
+constexpr TColor clBtnFace = clSystemColor | TColor(TSystemColor::ButtonFace);
 
 // A system colour as the running window system paints it; a plain colour unchanged.
 TColor ColorToRGB(TColor color);

@@ -8,6 +8,8 @@ packages=(
   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine64
   xvfb xdotool imagemagick x11-utils
   clang libclang-rt-14-dev
+  # the Linux program: X11 with shared memory, Xft and a sans font; XFixes for its tests
+  libx11-dev libxext-dev libxft-dev libxfixes-dev fonts-dejavu-core
 )
 # 32-bit Wine comes from the i386 architecture, and only runs where the kernel executes i386 code.
 i386=no

@@ -1,19 +1,11 @@
 // Tavik's program entry on the real window system.
-#include "forms/Forms.h"
 #include "saver/MainUnit.h"
-
-#include <exception>
+#include "shell/StartUp.h"
 
 int main() {
     forms::TApplication application;
-    try {
-        forms::Application->Initialize();
-        forms::Application->CreateForm(Main);
-    } catch (const std::exception& error) {
-        // A damaged description: say why, then end without ever showing a window.
-        forms::Application->ShowException(error);
+    if (!tavik::StartUp(application, Main))
         return 1;
-    }
-    forms::Application->Run();
+    application.Run();
     return 0;
 }

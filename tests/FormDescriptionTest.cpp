@@ -1,7 +1,8 @@
 // Loading the main window's description: the real one, and damaged ones that must be refused
 // with the line at fault and nothing half-built.
 #include "forms/FormDescription.h"
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
+#include "tests/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,22 @@ TEST(FormDescription, CreateFormOnADamagedResourceCreatesNoForm) {
     EXPECT_EQ(form, nullptr);
     EXPECT_EQ(application.MainForm(), nullptr);
     EXPECT_TRUE(application.Components().empty());
+}
+
+// The program itself, started on a damaged description, reports it under its own title and
+// shows nothing.
+TEST(FormDescription, TheProgramReportsADamagedOneUnderItsTitle) {
+    tavik::SimRun run;
+    run.description = WithLine(LineOf("Left = 413"), "  Left = '413'");
+    tavik::SimProgram program(run);
+    forms::sim::World& world = program.World();
+    const int line = LineOf("Left = 413");
+    EXPECT_EQ(world.ErrorReports(), (std::vector<forms::sim::ErrorReport>{
+                                        {"Tavik", "form description, line " + std::to_string(line) +
+                                                      ": Left: expected a number"}}));
+    EXPECT_EQ(Main, nullptr);
+    EXPECT_EQ(forms::Application->MainForm(), nullptr);
+    world.Advance(1000);
+    EXPECT_EQ(world.ErrorReports().size(), 1u);
+    EXPECT_EQ(world.Screenshot().Pixel(512, 384), forms::sim::kDesktopColor);
 }

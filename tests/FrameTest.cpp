@@ -1,14 +1,15 @@
 // The animation frame on the simulated window system: the calls it makes, the pixels it lights
 // and what it does on odd screens.
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
 #include "tests/AllocationCounter.h"
+#include "tests/Printers.h"
 
 #include <gtest/gtest.h>
 
 using forms::TColor;
 using forms::TRect;
+using forms::raster::Surface;
 using forms::sim::DrawCall;
-using forms::sim::Surface;
 using Kind = forms::sim::DrawCall::Kind;
 
 namespace {
@@ -143,12 +144,12 @@ TEST(Frame, FirstEraseLeavesTheSurfaceBlack) {
             break;
         ASSERT_EQ(call.pen, forms::clBlack);
         if (call.kind == Kind::Line)
-            forms::sim::DrawLine(surface, {call.at.Left, call.at.Top},
-                                 {call.at.Right, call.at.Bottom}, call.pen);
+            forms::raster::DrawLine(surface, {call.at.Left, call.at.Top},
+                                    {call.at.Right, call.at.Bottom}, call.pen);
         else if (call.kind == Kind::Rectangle)
-            forms::sim::DrawRectangle(surface, call.at, call.pen, call.brush);
+            forms::raster::DrawRectangle(surface, call.at, call.pen, call.brush);
         else
-            forms::sim::DrawEllipse(surface, call.at, call.pen, call.brush);
+            forms::raster::DrawEllipse(surface, call.at, call.pen, call.brush);
         ++replayed;
     }
     EXPECT_EQ(replayed, 2u) << "the line and the bicycle's bounds";
@@ -212,9 +213,9 @@ TEST(LandscapeLine, EqualStepsAreOneStraightLine) {
             Surface chain(n + 2, std::abs(d) * n + 2, forms::clBlack);
             Surface single = chain;
             for (int i = 0; i < n; ++i)
-                forms::sim::DrawLine(chain, {i, top + i * d}, {i + 1, top + (i + 1) * d},
-                                     forms::clWhite);
-            forms::sim::DrawLine(single, {0, top}, {n, top + n * d}, forms::clWhite);
+                forms::raster::DrawLine(chain, {i, top + i * d}, {i + 1, top + (i + 1) * d},
+                                        forms::clWhite);
+            forms::raster::DrawLine(single, {0, top}, {n, top + n * d}, forms::clWhite);
             ASSERT_EQ(chain, single) << "d " << d << ", " << n << " columns";
         }
     }
@@ -235,12 +236,12 @@ TEST(LandscapeLine, CornersLightTheSamePixelsAsEveryColumn) {
             do {
                 ++x;
                 forms::TPoint to{x, form.Heights[std::size_t(x)]};
-                forms::sim::DrawLine(everyColumn, from, to, forms::clWhite);
+                forms::raster::DrawLine(everyColumn, from, to, forms::clWhite);
                 from = to;
             } while (x < width);
             Surface polyline(width, height, forms::clBlack);
             std::size_t count = tavik::LandscapeCorners(form.Heights, width, corners);
-            forms::sim::DrawPolyline(polyline, std::span(corners).first(count), forms::clWhite);
+            forms::raster::DrawPolyline(polyline, std::span(corners).first(count), forms::clWhite);
             ASSERT_EQ(polyline, everyColumn) << width << "x" << height << ", frame " << frame;
         }
     }

@@ -70,6 +70,8 @@ void PlayClick(forms::sim::World& world, int button) {
 
 } // namespace
 
+forms::WORD KeyCodeOf(const std::string& xdotoolName) { return FindKey(xdotoolName).vk; }
+
 std::vector<InputCase> LoadInputCases() {
     std::vector<InputCase> cases;
     std::stringstream lines{std::string(InputCasesText())};

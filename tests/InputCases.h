@@ -16,6 +16,9 @@ struct InputCase {
 
 std::vector<InputCase> LoadInputCases();
 
+// The virtual-key code Windows gives the key xdotool names so ("shift", "Tab", "a", ...).
+forms::WORD KeyCodeOf(const std::string& xdotoolName);
+
 // Queues the input in the world as the real window system would deliver it.
 void Play(forms::sim::World& world, const std::string& input);
 

@@ -1,5 +1,5 @@
 // The preview renderer, run as a user runs it.
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
 #include "tools/PngImage.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ int RunPreview(const std::string& arguments, std::string* errors = nullptr) {
 TEST(Preview, DrawsTheLandscapeAndTheBicycle) {
     std::string out = TempPath("tavik-preview-test.png");
     ASSERT_EQ(RunPreview("--size 640x480 --frames 100 " + out), 0);
-    std::optional<forms::sim::Surface> picture = tools::ReadPng(out);
+    std::optional<forms::raster::Surface> picture = tools::ReadPng(out);
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->Width(), 640);
     ASSERT_EQ(picture->Height(), 480);
@@ -71,9 +71,9 @@ TEST(Preview, DrawsTheLandscapeAndTheBicycle) {
 TEST(Preview, ZeroFramesIsTheBlackScreenJustAfterTheStart) {
     std::string out = TempPath("tavik-preview-zero.png");
     ASSERT_EQ(RunPreview("--frames 0 --size 3x2 " + out), 0);
-    std::optional<forms::sim::Surface> picture = tools::ReadPng(out);
+    std::optional<forms::raster::Surface> picture = tools::ReadPng(out);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(*picture, forms::sim::Surface(3, 2, forms::clBlack));
+    EXPECT_EQ(*picture, forms::raster::Surface(3, 2, forms::clBlack));
     std::filesystem::remove(out);
 }
 

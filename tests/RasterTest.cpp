@@ -1,6 +1,6 @@
 // The simulated raster against pictures GDI drew for the same calls: '.' is untouched paper,
 // 'P' the pen and 'b' the brush.
-#include "forms/sim/Raster.h"
+#include "forms/raster/Raster.h"
 #include "tests/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 using forms::TColor;
 using forms::TPoint;
 using forms::TRect;
-using forms::sim::Surface;
+using forms::raster::Surface;
 
 constexpr TColor kPaper = 0x563412;
 constexpr TColor kPen = 0x0000FF;
@@ -129,7 +129,7 @@ TEST(Raster, LinesLightTheStartButNeverTheEnd) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(Describe(c.from, c.to));
         Surface surface = PaperFor(c.picture);
-        forms::sim::DrawLine(surface, c.from, c.to, kPen);
+        forms::raster::DrawLine(surface, c.from, c.to, kPen);
         EXPECT_TRUE(Looks(surface, c.picture));
     }
 }
@@ -178,7 +178,7 @@ TEST(Raster, ClippingKeepsExactlyTheVisiblePixelsOfTheWholeLine) {
     for (const auto& [from, to] : cases) {
         SCOPED_TRACE(Describe(from, to));
         Surface surface(23, 17, kPaper);
-        forms::sim::DrawLine(surface, from, to, kPen);
+        forms::raster::DrawLine(surface, from, to, kPen);
         const Surface expected = WalkEveryStep(23, 17, from, to);
         EXPECT_NE(ToPicture(expected), ToPicture(Surface(23, 17, kPaper)));
         EXPECT_TRUE(SamePixels(surface, expected));
@@ -196,14 +196,14 @@ TEST(Raster, PolylineLightsTheSamePixelsAsItsLines) {
     for (const auto& chain : chains) {
         SCOPED_TRACE(chain.size());
         Surface polyline(8, 6, kPaper);
-        forms::sim::DrawPolyline(polyline, chain, kPen);
+        forms::raster::DrawPolyline(polyline, chain, kPen);
         Surface lines(8, 6, kPaper);
         for (std::size_t i = 1; i < chain.size(); ++i)
-            forms::sim::DrawLine(lines, chain[i - 1], chain[i], kPen);
+            forms::raster::DrawLine(lines, chain[i - 1], chain[i], kPen);
         EXPECT_TRUE(SamePixels(polyline, lines));
     }
     Surface triangle(8, 6, kPaper);
-    forms::sim::DrawPolyline(triangle, chains[2], kPen);
+    forms::raster::DrawPolyline(triangle, chains[2], kPen);
     EXPECT_TRUE(
         Looks(triangle, {"PP......", "P.PPPP..", ".P....PP", ".P...PP.", "..PPP...", "..P....."}));
 }
@@ -229,7 +229,7 @@ TEST(Raster, RectangleOutlinesInThePenAndFillsInTheBrush) {
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(Describe(c.corners));
         Surface surface = PaperFor(c.picture);
-        forms::sim::DrawRectangle(surface, c.corners, kPen, kBrush);
+        forms::raster::DrawRectangle(surface, c.corners, kPen, kBrush);
         EXPECT_TRUE(Looks(surface, c.picture));
     }
 }
@@ -257,7 +257,7 @@ TEST(Raster, EllipsesLightWhatGdiLights) {
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(Describe(c.corners));
         Surface surface = PaperFor(c.picture);
-        forms::sim::DrawEllipse(surface, c.corners, kPen, kBrush);
+        forms::raster::DrawEllipse(surface, c.corners, kPen, kBrush);
         EXPECT_TRUE(Looks(surface, c.picture));
     }
 }
@@ -267,13 +267,13 @@ TEST(Raster, EllipseCornersMayComeInAnyOrder) {
     for (const TRect& box : boxes) {
         SCOPED_TRACE(Describe(box));
         Surface normal(18, 15, kPaper);
-        forms::sim::DrawEllipse(normal, box, kPen, kBrush);
+        forms::raster::DrawEllipse(normal, box, kPen, kBrush);
         const TRect swaps[] = {{box.Right, box.Bottom, box.Left, box.Top},
                                {box.Right, box.Top, box.Left, box.Bottom},
                                {box.Left, box.Bottom, box.Right, box.Top}};
         for (const TRect& swapped : swaps) {
             Surface surface(18, 15, kPaper);
-            forms::sim::DrawEllipse(surface, swapped, kPen, kBrush);
+            forms::raster::DrawEllipse(surface, swapped, kPen, kBrush);
             EXPECT_TRUE(SamePixels(surface, normal));
         }
     }
@@ -284,11 +284,11 @@ TEST(Raster, DrawingAllocatesNothing) {
     Surface surface(64, 48, kPaper);
     const TPoint chain[] = {{-5, 3}, {70, 40}, {2, 47}, {-300000, -2}};
     const std::size_t before = tavik::testing::Allocations();
-    forms::sim::DrawLine(surface, {-2000000, 7}, {2000000, 30}, kPen);
-    forms::sim::DrawPolyline(surface, chain, kPen);
-    forms::sim::DrawRectangle(surface, {60, 40, 3, 2}, kPen, kBrush);
-    forms::sim::DrawEllipse(surface, {-500, -20, 900, 700}, kPen, kBrush);
-    forms::sim::DrawEllipse(surface, {5, 5, 50, 44}, kPen, kBrush);
+    forms::raster::DrawLine(surface, {-2000000, 7}, {2000000, 30}, kPen);
+    forms::raster::DrawPolyline(surface, chain, kPen);
+    forms::raster::DrawRectangle(surface, {60, 40, 3, 2}, kPen, kBrush);
+    forms::raster::DrawEllipse(surface, {-500, -20, 900, 700}, kPen, kBrush);
+    forms::raster::DrawEllipse(surface, {5, 5, 50, 44}, kPen, kBrush);
     EXPECT_EQ(tavik::testing::Allocations(), before);
     EXPECT_NE(surface, Surface(64, 48, kPaper));
 }

@@ -1,6 +1,7 @@
 // The saver when the window system lets it down: the pointer cannot be read, there is no
 // taskbar, input keeps arriving after the close, the screen changes size under the running saver.
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
+#include "tests/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,12 @@ namespace {
 
 constexpr std::uint64_t kFrame = 20;
 
-bool HasColour(const forms::sim::Surface& surface, forms::TColor colour) {
+bool HasColour(const forms::raster::Surface& surface, forms::TColor colour) {
     const auto pixels = surface.Pixels();
     return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
 }
 
-bool ColumnHasColour(const forms::sim::Surface& surface, int x, forms::TColor colour) {
+bool ColumnHasColour(const forms::raster::Surface& surface, int x, forms::TColor colour) {
     for (int y = 0; y < surface.Height(); ++y)
         if (surface.Pixel(x, y) == colour)
             return true;
@@ -59,7 +60,8 @@ TEST_P(PointerCannotBeRead, ReportsAndAKeyStillEnds) {
             world.MovePointer(world.Pointer().x + 1, world.Pointer().y);
         world.Pump();
     }
-    EXPECT_EQ(world.ErrorReports(), std::vector<std::string>{"Access is denied."});
+    EXPECT_EQ(world.ErrorReports(),
+              (std::vector<forms::sim::ErrorReport>{{"Tavik", "Access is denied."}}));
 
     const std::uint32_t seed = form.Random.Seed();
     world.Advance(50 * kFrame);
@@ -181,8 +183,9 @@ TEST(Reliability, PictureFollowsTheScreenThroughResizes) {
         ASSERT_TRUE(world.ErrorReports().empty());
         const auto& window = program.Window();
         EXPECT_EQ(window.rect, (forms::TRect{0, 0, w, h}));
-        ASSERT_EQ(window.client.Width(), w);
-        ASSERT_EQ(window.client.Height(), h);
+        const forms::raster::Surface& client = window.client.Client();
+        ASSERT_EQ(client.Width(), w);
+        ASSERT_EQ(client.Height(), h);
 
         for (int x = 0; x <= w + 20; ++x) {
             const std::int32_t row = form.Heights[std::size_t(x)];
@@ -197,10 +200,10 @@ TEST(Reliability, PictureFollowsTheScreenThroughResizes) {
             const std::int32_t row = form.Heights[std::size_t(x)];
             bool underTheBicycle = m >= 20 && x >= m - 30 && x < m + 20;
             if (!underTheBicycle && row >= 0 && row < h) {
-                ASSERT_EQ(window.client.Pixel(x, row), forms::clWhite) << "column " << x;
+                ASSERT_EQ(client.Pixel(x, row), forms::clWhite) << "column " << x;
             }
         }
-        EXPECT_EQ(ColumnHasColour(window.client, w - 1, forms::clWhite), change.rightEdgeLit);
-        EXPECT_EQ(HasColour(window.client, forms::clSilver), change.bicycle);
+        EXPECT_EQ(ColumnHasColour(client, w - 1, forms::clWhite), change.rightEdgeLit);
+        EXPECT_EQ(HasColour(client, forms::clSilver), change.bicycle);
     }
 }

@@ -1,6 +1,7 @@
 // The saver's control logic, end to end on the simulated window system.
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
 #include "tests/InputCases.h"
+#include "tests/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST(Saver, SaverModeCoversTheScreenInBlack) {
     EXPECT_EQ(form.Slope, 0);
     EXPECT_TRUE(form.TimerMaluj->Enabled());
     EXPECT_EQ(form.TimerMaluj->Interval(), 20u);
-    EXPECT_EQ(world.Screenshot(), forms::sim::Surface(800, 600, forms::clBlack));
+    EXPECT_EQ(world.Screenshot(), forms::raster::Surface(800, 600, forms::clBlack));
 }
 
 // --- ending the saver ---

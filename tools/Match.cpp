@@ -2,7 +2,7 @@
 // The landscape is the same on every run, so a picture of the running saver equals, pixel for
 // pixel, the simulated screen after some number of frames. Prints that number, or writes the
 // closest frame, the screenshot and their difference to OUTDIR.
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
 #include "tools/Arguments.h"
 #include "tools/PngImage.h"
 
@@ -62,7 +62,7 @@ std::optional<Options> Parse(int argc, char** argv) {
     return options;
 }
 
-using forms::sim::Surface;
+using forms::raster::Surface;
 
 std::uint64_t DifferingPixels(const Surface& a, const Surface& b) {
     std::uint64_t count = 0;

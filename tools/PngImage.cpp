@@ -30,7 +30,7 @@ void ToRgb(TColor color, png_byte* rgb) {
 
 } // namespace
 
-bool WritePng(const forms::sim::Surface& surface, const std::string& path) {
+bool WritePng(const forms::raster::Surface& surface, const std::string& path) {
     if (surface.Width() <= 0 || surface.Height() <= 0)
         return false;
     png_image image = BlankImage();
@@ -49,7 +49,7 @@ bool WritePng(const forms::sim::Surface& surface, const std::string& path) {
     return written != 0;
 }
 
-std::optional<forms::sim::Surface> ReadPng(const std::string& path) {
+std::optional<forms::raster::Surface> ReadPng(const std::string& path) {
     png_image image = BlankImage();
     if (!png_image_begin_read_from_file(&image, path.c_str()))
         return std::nullopt;
@@ -60,7 +60,7 @@ std::optional<forms::sim::Surface> ReadPng(const std::string& path) {
         png_image_free(&image);
         return std::nullopt;
     }
-    forms::sim::Surface surface(int(image.width), int(image.height));
+    forms::raster::Surface surface(int(image.width), int(image.height));
     for (int y = 0; y < surface.Height(); ++y) {
         for (int x = 0; x < surface.Width(); ++x) {
             const std::size_t at = (std::size_t(y) * std::size_t(surface.Width()) + std::size_t(x));

@@ -2,7 +2,7 @@
 // comparing it with stored pictures.
 #pragma once
 
-#include "forms/sim/Raster.h"
+#include "forms/raster/Raster.h"
 
 #include <optional>
 #include <string>
@@ -10,9 +10,9 @@
 namespace tools {
 
 // Writes 24-bit RGB; false when the file cannot be written.
-bool WritePng(const forms::sim::Surface& surface, const std::string& path);
+bool WritePng(const forms::raster::Surface& surface, const std::string& path);
 // Reads any 8-bit PNG (RGB, RGBA, grey or palette); alpha is dropped, not blended. Empty when the
 // file is missing or not a PNG.
-std::optional<forms::sim::Surface> ReadPng(const std::string& path);
+std::optional<forms::raster::Surface> ReadPng(const std::string& path);
 
 } // namespace tools

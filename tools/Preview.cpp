@@ -1,5 +1,5 @@
 // tavik-preview: runs the saver on the simulated window system and saves the screen as a PNG.
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
 #include "tools/Arguments.h"
 #include "tools/PngImage.h"
 

@@ -1,6 +1,7 @@
 // The form library's platform functions on the simulated window system.
 #include "forms/FormDescription.h"
 #include "forms/Platform.h"
+#include "forms/raster/Text.h"
 #include "forms/sim/SimWorld.h"
 
 namespace forms::platform {
@@ -26,34 +27,38 @@ static void Record(sim::DrawCall::Kind kind, TRect at, TColor pen, TColor brush 
 
 void drawLine(PlatformWindow* window, TPoint from, TPoint to, TColor pen) {
     Record(sim::DrawCall::Kind::Line, {from.x, from.y, to.x, to.y}, pen);
-    sim::DrawLine(window->client, from, to, pen);
+    window->client.DrawLine(from, to, pen);
 }
 void drawPolyline(PlatformWindow* window, std::span<const TPoint> points, TColor pen) {
     for (std::size_t i = 1; i < points.size(); ++i)
         Record(sim::DrawCall::Kind::Line,
                {points[i - 1].x, points[i - 1].y, points[i].x, points[i].y}, pen);
-    sim::DrawPolyline(window->client, points, pen);
+    window->client.DrawPolyline(points, pen);
 }
 void drawRectangle(PlatformWindow* window, TRect corners, TColor pen, TColor brush) {
     Record(sim::DrawCall::Kind::Rectangle, corners, pen, brush);
-    sim::DrawRectangle(window->client, corners, pen, brush);
+    window->client.DrawRectangle(corners, pen, brush);
 }
 void drawEllipse(PlatformWindow* window, TRect corners, TColor pen, TColor brush) {
     Record(sim::DrawCall::Kind::Ellipse, corners, pen, brush);
-    sim::DrawEllipse(window->client, corners, pen, brush);
+    window->client.DrawEllipse(corners, pen, brush);
 }
-// The simulated window system has no fonts: a label paints nothing of its own.
-void drawLabel(PlatformWindow*, const TLabel&, TRect) {}
+// The simulated window system has no fonts: its letters are blocks, placed as a real line's.
+void drawText(PlatformWindow* window, std::string_view text, const TFont& font,
+              TAlignment alignment, TRect bounds) {
+    TColor color = ColorToRGB(font.Color);
+    TRect box = raster::DrawBlockText(window->client, text, font.Height, color, alignment, bounds);
+    Record(sim::DrawCall::Kind::Text, box, color);
+}
 
-TColor systemColor(int index) {
-    switch (index) {
-    case 8:
+TColor systemColor(TSystemColor color) {
+    switch (color) {
+    case TSystemColor::WindowText:
         return sim::kWindowTextColor;
-    case 15:
+    case TSystemColor::ButtonFace:
         return sim::kButtonFaceColor;
-    default:
-        return clBlack;
     }
+    return clBlack;
 }
 
 std::uintptr_t armTimer(TTimer& timer) { return World::Get().ArmTimer(timer); }
@@ -61,7 +66,9 @@ void disarmTimer(std::uintptr_t id) { World::Get().DisarmTimer(id); }
 
 bool handleMessage() { return World::Get().HandleMessage(); }
 void postQuit() { World::Get().PostQuit(); }
-void showErrorReport(const std::string& text) { World::Get().ReportError(text); }
+void showErrorReport(std::string_view title, std::string_view text) {
+    World::Get().ReportError(title, text);
+}
 
 std::string loadFormResource(std::string_view name) {
     const auto& resources = World::Get().resources;

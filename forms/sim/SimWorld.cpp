@@ -53,18 +53,24 @@ void World::Reset(int screenWidth, int screenHeight) {
 void World::Advance(std::uint64_t ms) {
     std::uint64_t until = now_ + ms;
     while (!quit_) {
-        if (!queue_.empty()) {
-            auto message = std::move(queue_.front());
-            queue_.pop_front();
-            message();
+        if (DispatchQueued())
             continue;
-        }
         PaintPending();
         if (!FireNextTimer(until))
             break;
     }
     if (!quit_)
         now_ = std::max(now_, until);
+}
+
+bool World::DispatchQueued() {
+    if (queue_.empty())
+        return false;
+    auto message = std::move(queue_.front());
+    queue_.pop_front();
+    message();
+    PresentChanges();
+    return true;
 }
 
 // Like the real window system, a repaint comes after all posted messages and input, before
@@ -76,29 +82,42 @@ void World::PaintPending() {
             window->form->Paint();
         }
     }
+    PresentChanges();
 }
 
 bool World::FireNextTimer(std::uint64_t until) {
-    auto next = std::min_element(timers_.begin(), timers_.end(),
-                                 [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    if (next == timers_.end() || next->due > until)
+    std::optional<std::uint64_t> due = timers_.NextDue();
+    if (!due || *due > until)
         return false;
-    now_ = std::max(now_, next->due);
-    next->due = now_ + next->timer->Interval();
-    next->timer->Tick(); // may disarm timers: `next` is not used after this
-    return true;
+    now_ = std::max(now_, *due);
+    bool fired = timers_.FireDue(now_);
+    PresentChanges();
+    return fired;
+}
+
+// A hidden window keeps its changes: they reach the screen once it shows again.
+void World::PresentChanges() {
+    for (auto& window : windows_)
+        if (window->visible && window->client.HasChanges())
+            Present(*window, window->client.TakeChanges());
+}
+
+void World::Present(Window& window, std::span<const TRect> changed) {
+    const Surface& drawn = window.client.Client();
+    if (window.shown.Width() != drawn.Width() || window.shown.Height() != drawn.Height())
+        window.shown = Surface(drawn.Width(), drawn.Height());
+    for (const TRect& rect : changed)
+        window.shown.CopyRect(drawn, rect);
+    if (recordPresentations)
+        presentations.push_back({&window, {changed.begin(), changed.end()}});
 }
 
 // With nothing queued and no timer armed, nothing will ever arrive again: false, as for quit.
 bool World::HandleMessage() {
     if (quit_)
         return false;
-    if (!queue_.empty()) {
-        auto message = std::move(queue_.front());
-        queue_.pop_front();
-        message();
+    if (DispatchQueued())
         return !quit_;
-    }
     PaintPending();
     return FireNextTimer(UINT64_MAX) && !quit_;
 }
@@ -107,15 +126,9 @@ void World::PostQuit() {
     Enqueue([this] { quit_ = true; });
 }
 
-std::uintptr_t World::ArmTimer(TTimer& timer) {
-    std::uintptr_t id = nextTimerId_++;
-    timers_.push_back({id, &timer, now_ + std::max(10u, timer.Interval())});
-    return id;
-}
+std::uintptr_t World::ArmTimer(TTimer& timer) { return timers_.Arm(timer, now_); }
 
-void World::DisarmTimer(std::uintptr_t id) {
-    std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
-}
+void World::DisarmTimer(std::uintptr_t id) { timers_.Disarm(id); }
 
 // ---------------------------------------------------------------------------------------------
 // Input
@@ -238,7 +251,7 @@ void World::Resize(Window* window, TRect rect) {
     window->rect = rect;
     TRect client = ClientOf(*window);
     if (client.Right != window->client.Width() || client.Bottom != window->client.Height())
-        window->client = Surface(client.Right, client.Bottom, ColorToRGB(window->form->Color()));
+        window->client.Resize(client.Right, client.Bottom, ColorToRGB(window->form->Color()));
     window->needsPaint = true;
 }
 
@@ -247,9 +260,14 @@ void World::ShowWindow(Window* window) {
         return;
     window->visible = true;
     window->needsPaint = true;
-    active_ = window;
     // The window system tells a window the pointer is over it when it appears there.
     SendMoveToWindowUnderPointer();
+    Activate(window);
+}
+
+void World::Activate(Window* window) {
+    active_ = window;
+    ++activations_;
     window->form->DoActivate();
 }
 
@@ -274,8 +292,11 @@ void World::ApplyStyle(Window* window) {
         if (it != windows_.end())
             std::rotate(it, it + 1, windows_.end());
     }
-    if (window->visible)
+    if (window->visible) {
         SendMoveToWindowUnderPointer();
+        if (activateOnRestyle)
+            Activate(window);
+    }
 }
 
 void World::ShowWindowByHandle(std::uintptr_t handle, int command) {
@@ -305,7 +326,7 @@ Surface World::Screenshot() const {
                 {origin.x, origin.y - kCaptionHeight, window->rect.Right - kFrameWidth, origin.y},
                 kCaptionColor);
         }
-        screen.Blit(window->client, origin.x, origin.y);
+        screen.Blit(window->shown, origin.x, origin.y);
     }
     return screen;
 }

@@ -4,13 +4,16 @@
 #pragma once
 
 #include "forms/Forms.h"
-#include "forms/sim/Raster.h"
+#include "forms/TimerQueue.h"
+#include "forms/raster/SoftwareWindow.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace forms {
@@ -26,25 +29,41 @@ struct PlatformWindow {
     bool maximized = false;
     TCursor cursor = crDefault;
     bool needsPaint = false;
-    sim::Surface client; // the client area's pixels
+    raster::SoftwareWindow client; // the client area as drawn
+    raster::Surface shown;         // the client area as last presented: what the screen shows
 };
 
 } // namespace forms
 
 namespace forms::sim {
 
+using raster::Surface;
+
 using Window = PlatformWindow;
 
 enum class Button { Left, Right, Middle, X1, X2 };
 
-// One drawing call as a window received it: a line's ends, or a shape's corners as given.
+// One drawing call as a window received it: a line's ends, a shape's corners as given, or the
+// box a line of text was placed in.
 struct DrawCall {
-    enum class Kind { Line, Rectangle, Ellipse };
+    enum class Kind { Line, Rectangle, Ellipse, Text };
     Kind kind;
     TRect at;
-    TColor pen;
+    TColor pen;   // a text's colour
     TColor brush; // shapes only
     friend bool operator==(const DrawCall&, const DrawCall&) = default;
+};
+
+// What one present after a dispatch gave the screen of one window: its changed rectangles.
+struct Presentation {
+    const PlatformWindow* window;
+    std::vector<TRect> rects;
+};
+
+struct ErrorReport {
+    std::string title;
+    std::string text;
+    friend bool operator==(const ErrorReport&, const ErrorReport&) = default;
 };
 
 constexpr int kCaptionHeight = 19; // caption bar of a framed window
@@ -62,12 +81,17 @@ class World {
     void Reset(int screenWidth, int screenHeight);
 
     // --- set-up before a run ---
-    std::string commandLine = "Tavik.scr";
+    std::string commandLine;                      // the process's, as the program was started
     std::map<std::string, std::string> resources; // stored descriptions by name
     void RemoveTaskbar() { taskbarExists_ = false; }
     bool failCursorReads = false; // GetCursorPos fails with ERROR_ACCESS_DENIED
     bool recordDrawing = false;   // keep every drawing call in drawCalls; a polyline as its lines
     std::vector<DrawCall> drawCalls;
+    bool recordPresentations = false; // keep every present in presentations
+    std::vector<Presentation> presentations;
+    // Activates a visible window again each time it is restyled, as a window system does that
+    // recreates the window for a new style.
+    bool activateOnRestyle = false;
 
     // --- time ---
     std::uint64_t Now() const { return now_; }
@@ -92,8 +116,12 @@ class World {
     bool PointerVisible() const; // false while a window under it hides it
     bool TaskbarVisible() const { return taskbarExists_ && taskbarVisible_; }
     bool QuitReceived() const { return quit_; }
-    const std::vector<std::string>& ErrorReports() const { return errorReports_; }
-    // The whole screen: desktop, taskbar and windows, in stacking order.
+    const std::vector<ErrorReport>& ErrorReports() const { return errorReports_; }
+    // How many times a window was activated.
+    int Activations() const { return activations_; }
+    // Whether the backend holds the timer of that id armed.
+    bool TimerArmed(std::uintptr_t id) const { return timers_.Armed(id); }
+    // The whole screen: desktop, taskbar and windows as last presented, in stacking order.
     Surface Screenshot() const;
     Window* FindWindowOf(const TForm& form);
 
@@ -108,22 +136,24 @@ class World {
     void DisarmTimer(std::uintptr_t id);
     bool HandleMessage();
     void PostQuit();
-    void ReportError(const std::string& text) { errorReports_.push_back(text); }
+    void ReportError(std::string_view title, std::string_view text) {
+        errorReports_.push_back({std::string(title), std::string(text)});
+    }
     std::uintptr_t FindTaskbar() const { return taskbarExists_ ? kTaskbarHandle : 0; }
     void ShowWindowByHandle(std::uintptr_t handle, int command);
     bool ReadPointer(TPoint& point) const;
 
   private:
     static constexpr std::uintptr_t kTaskbarHandle = 0x10010;
-    struct Timer {
-        std::uintptr_t id;
-        TTimer* timer;
-        std::uint64_t due;
-    };
     void Enqueue(std::function<void()> message) { queue_.push_back(std::move(message)); }
     void Resize(Window* window, TRect rect);
+    void Activate(Window* window);
+    // Each dispatch (a message, the pending paints, a timer) ends by presenting what it changed.
+    bool DispatchQueued();
     void PaintPending();
     bool FireNextTimer(std::uint64_t until);
+    void PresentChanges();
+    void Present(Window& window, std::span<const TRect> changed);
     void SendMoveToWindowUnderPointer();
     Window* WindowUnderPointer();
 
@@ -134,12 +164,12 @@ class World {
     bool taskbarVisible_ = true;
     bool quit_ = false;
     std::uint64_t now_ = 0;
-    std::uintptr_t nextTimerId_ = 1;
     std::deque<std::function<void()>> queue_;
-    std::vector<Timer> timers_;
+    TimerQueue timers_;
     std::vector<std::unique_ptr<Window>> windows_; // stacking order, bottom first
     Window* active_ = nullptr;                     // receives the keys
-    std::vector<std::string> errorReports_;
+    std::vector<ErrorReport> errorReports_;
+    int activations_ = 0;
 };
 
 } // namespace forms::sim

@@ -143,7 +143,7 @@ void Report(const char* what) {
     // Called where an exception would otherwise leave a callback of the window system; there is
     // no caller left to hand it to.
     try {
-        showErrorReport(what);
+        showErrorReport(Application != nullptr ? Application->Title : std::string(), what);
     } catch (...) {
     }
 }
@@ -569,9 +569,9 @@ void drawEllipse(PlatformWindow* window, TRect corners, TColor pen, TColor brush
     Ellipse(window->dc, corners.Left, corners.Top, corners.Right, corners.Bottom);
 }
 
-void drawLabel(PlatformWindow* window, const TLabel& label, TRect bounds) {
+void drawText(PlatformWindow* window, std::string_view text, const TFont& font,
+              TAlignment alignment, TRect bounds) {
     PlatformWindow& w = *window;
-    const TFont& font = label.ParentFont ? w.form->Font : label.Font;
     HFONT handle = FontFor(w, font);
     if (handle != w.selectedFont) {
         SelectObject(w.dc, handle);
@@ -583,16 +583,24 @@ void drawLabel(PlatformWindow* window, const TLabel& label, TRect bounds) {
         w.textColor = color;
     }
     UINT format = DT_SINGLELINE | DT_TOP | DT_NOPREFIX | DT_NOCLIP;
-    if (label.Alignment == taCenter)
+    if (alignment == taCenter)
         format |= DT_CENTER;
-    else if (label.Alignment == taRightJustify)
+    else if (alignment == taRightJustify)
         format |= DT_RIGHT;
-    std::wstring text = Widen(label.Caption);
+    std::wstring wide = Widen(text);
     RECT r{bounds.Left, bounds.Top, bounds.Right, bounds.Bottom};
-    DrawTextW(w.dc, text.c_str(), int(text.size()), &r, format);
+    DrawTextW(w.dc, wide.c_str(), int(wide.size()), &r, format);
 }
 
-TColor systemColor(int index) { return GetSysColor(index); }
+TColor systemColor(TSystemColor color) {
+    switch (color) {
+    case TSystemColor::WindowText:
+        return GetSysColor(COLOR_WINDOWTEXT);
+    case TSystemColor::ButtonFace:
+        return GetSysColor(COLOR_BTNFACE);
+    }
+    return clBlack;
+}
 
 // --- timers ---
 
@@ -622,12 +630,12 @@ bool handleMessage() {
 
 void postQuit() { PostQuitMessage(0); }
 
-void showErrorReport(const std::string& text) {
+void showErrorReport(std::string_view title, std::string_view text) {
     HWND owner = nullptr;
     if (Application != nullptr && Application->MainForm() != nullptr &&
         Application->MainForm()->HandleAllocated())
         owner = Application->MainForm()->Window()->hwnd;
-    MessageBoxW(owner, Widen(text).c_str(), L"Tavik", MB_OK | MB_ICONSTOP);
+    MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 std::string loadFormResource(std::string_view name) {

@@ -1,7 +1,7 @@
 // Any bytes as the process's command line: the split must agree with a plain reading of the rule,
 // and the program must start the saver at its first tick exactly when that reading says so.
 #include "forms/CommandLine.h"
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstddef>
@@ -83,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (program.Ended() == starts)
         Fail(Shown(line) + (starts ? " ends the program at the first tick" : " keeps running"));
     if (!world.ErrorReports().empty())
-        Fail(Shown(line) + " gives an error report: " + world.ErrorReports().front());
+        Fail(Shown(line) + " gives an error report: " + world.ErrorReports().front().text);
     return 0;
 }

@@ -3,7 +3,7 @@
 // time, one event or a burst of queued events at a time. After every event the run is held
 // against a model of when the program must end, and after every frame the landscape and the
 // picture are held against the screen each column was computed for.
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <algorithm>
@@ -245,7 +245,7 @@ class Run {
             if (m >= 20 && x >= m - 30 && x < m + 20)
                 continue;
             const std::int32_t row = heights[std::size_t(x)];
-            if (row >= 0 && row < height_ && window.client.Pixel(x, row) != forms::clWhite)
+            if (row >= 0 && row < height_ && window.client.Client().Pixel(x, row) != forms::clWhite)
                 Fail("line missing at column " + std::to_string(x));
         }
     }
@@ -259,7 +259,7 @@ class Run {
         if (world.Pointer() != pointer_)
             Fail("pointer not where it was taken" + at());
         if (!world.ErrorReports().empty())
-            Fail("error report: " + world.ErrorReports().front());
+            Fail("error report: " + world.ErrorReports().front().text);
         if (ended_) {
             if (world.TaskbarVisible() != taskbar_)
                 Fail("taskbar hidden after the end" + at());

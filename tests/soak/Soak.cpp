@@ -4,7 +4,7 @@
 // first 1000 frames nothing is allocated and the resident memory stays where it was.
 //   tavik_soak [frames]      (1000000 by default; at least 1000)
 // Built with TAVIK_SANITIZE=ON it runs under AddressSanitizer and UndefinedBehaviorSanitizer.
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
 #include "tests/AllocationCounter.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ class Soak {
                 return Violation(frame,
                                  "column " + std::to_string(x) + " at row " + std::to_string(row));
         }
-        const auto& client = program_.Window().client;
+        const auto& client = program_.Window().client.Client();
         for (int x = 0; x < kWidth; ++x) {
             if (UnderTheBicycle(x))
                 continue; // its black wheels may cover the line
@@ -70,7 +70,7 @@ class Soak {
     // Only the present frame is on the screen: white lies in each column between the rows of its
     // own and its neighbours' landscape, silver only in the bicycle's columns, the rest is black.
     bool Clean(long frame) {
-        const auto& client = program_.Window().client;
+        const auto& client = program_.Window().client.Client();
         const tavik::Heights& heights = program_.Form().Heights;
         for (int x = 0; x < kWidth; ++x) {
             auto at = [&](int column) { return heights[std::size_t(std::max(column, 0))]; };

@@ -3,7 +3,7 @@
 // mismatch is a bug in the raster. Run it under Wine.
 
 // Before <windows.h>: the form library declares names that windows.h defines as macros.
-#include "forms/sim/Raster.h"
+#include "forms/raster/Raster.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -25,7 +25,7 @@ namespace {
 using forms::TColor;
 using forms::TPoint;
 using forms::TRect;
-using forms::sim::Surface;
+using forms::raster::Surface;
 
 constexpr TColor kBackground = 0x00302010;
 constexpr TColor kPen = 0x000000FF;
@@ -377,16 +377,16 @@ Surface RenderWithRaster(const Case& c) {
     Surface surface(c.width, c.height, kBackground);
     switch (c.shape) {
     case Shape::Line:
-        forms::sim::DrawLine(surface, c.points[0], c.points[1], kPen);
+        forms::raster::DrawLine(surface, c.points[0], c.points[1], kPen);
         break;
     case Shape::Polyline:
-        forms::sim::DrawPolyline(surface, c.points, kPen);
+        forms::raster::DrawPolyline(surface, c.points, kPen);
         break;
     case Shape::Rectangle:
-        forms::sim::DrawRectangle(surface, Corners(c), kPen, kBrush);
+        forms::raster::DrawRectangle(surface, Corners(c), kPen, kBrush);
         break;
     case Shape::Ellipse:
-        forms::sim::DrawEllipse(surface, Corners(c), kPen, kBrush);
+        forms::raster::DrawEllipse(surface, Corners(c), kPen, kBrush);
         break;
     }
     return surface;

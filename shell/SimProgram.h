@@ -1,5 +1,5 @@
-// Tavik's program entry on the simulated window system: the same start-up as the real entry,
-// stepped by the caller instead of a blocking message loop.
+// Tavik on the simulated window system: the same start-up as Tavik.scr, then stepped by the
+// caller through the world's clock instead of a blocking message loop.
 #pragma once
 
 #include "forms/Forms.h"
@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tavik {
 
@@ -18,11 +19,13 @@ struct SimRun {
     int screenHeight = 768;
     std::string commandLine = "Tavik.scr /s";
     bool taskbar = true;
+    std::string description{MainDescription()}; // stored for TMain
 };
 
-// One run of the program: resets the simulated world, creates the application and Main from
-// the stored description, and shows the start-up window. The world's clock then decides what
-// happens; Advance(100) brings the start-up tick.
+// One run of the program: resets the simulated world, starts the program as Tavik.scr starts
+// and shows the start-up window. The world's clock then decides what happens; Advance(100)
+// brings the start-up tick. A damaged description leaves the program reported and without a
+// form.
 class SimProgram {
   public:
     explicit SimProgram(const SimRun& run);

@@ -1,4 +1,6 @@
-#include "shell/SimEntry.h"
+#include "shell/SimProgram.h"
+
+#include "shell/StartUp.h"
 
 namespace tavik {
 
@@ -6,13 +8,12 @@ SimProgram::SimProgram(const SimRun& run) {
     auto& world = forms::sim::World::Get();
     world.Reset(run.screenWidth, run.screenHeight);
     world.commandLine = run.commandLine;
-    world.resources["TMAIN"] = std::string(MainDescription());
+    world.resources["TMAIN"] = run.description;
     if (!run.taskbar)
         world.RemoveTaskbar();
     application_ = std::make_unique<forms::TApplication>();
-    application_->Initialize();
-    application_->CreateForm(Main);
-    application_->ShowMainForm();
+    if (StartUp(*application_, Main))
+        application_->ShowMainForm();
 }
 
 SimProgram::~SimProgram() {

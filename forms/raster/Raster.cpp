@@ -1,9 +1,9 @@
-#include "forms/sim/Raster.h"
+#include "forms/raster/Raster.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace forms::sim {
+namespace forms::raster {
 
 namespace {
 
@@ -201,9 +201,7 @@ Surface::Surface(int width, int height, TColor fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(std::size_t(width_) * std::size_t(height_), fill) {}
 
-void Surface::Fill(TColor color) {
-    std::fill(pixels_.begin(), pixels_.end(), color);
-}
+void Surface::Fill(TColor color) { std::fill(pixels_.begin(), pixels_.end(), color); }
 
 void Surface::FillRect(TRect rect, TColor color) {
     const int left = std::max(rect.Left, 0);
@@ -226,6 +224,17 @@ void Surface::Blit(const Surface& source, int x, int y) {
             source.pixels_.begin() + std::ptrdiff_t((row - y) * source.width_ + (left - x));
         std::copy(from, from + std::ptrdiff_t(right - left),
                   pixels_.begin() + std::ptrdiff_t(row * width_ + left));
+    }
+}
+
+void Surface::CopyRect(const Surface& source, TRect rect) {
+    const int left = std::max(rect.Left, 0);
+    const int top = std::max(rect.Top, 0);
+    const int right = std::min({rect.Right, width_, source.width_});
+    const int bottom = std::min({rect.Bottom, height_, source.height_});
+    for (int y = top; y < bottom && left < right; ++y) {
+        const auto from = source.pixels_.begin() + std::ptrdiff_t(y) * source.width_;
+        std::copy(from + left, from + right, pixels_.begin() + std::ptrdiff_t(y) * width_ + left);
     }
 }
 
@@ -279,4 +288,4 @@ void DrawEllipse(Surface& surface, TRect corners, TColor pen, TColor brush) {
     }
 }
 
-} // namespace forms::sim
+} // namespace forms::raster

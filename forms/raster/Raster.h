@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace forms::sim {
+namespace forms::raster {
 
 // Pixels of 0x00BBGGRR, row by row from the top.
 class Surface {
@@ -29,6 +29,8 @@ class Surface {
     void FillRect(TRect rect, TColor color);
     // Copies source with its top-left corner at (x, y), clipped.
     void Blit(const Surface& source, int x, int y);
+    // Copies the rectangle of source to the same place here, clipped to both.
+    void CopyRect(const Surface& source, TRect rect);
     friend bool operator==(const Surface&, const Surface&) = default;
 
   private:
@@ -49,4 +51,4 @@ void DrawRectangle(Surface& surface, TRect corners, TColor pen, TColor brush);
 // GDI Ellipse inscribed in the rectangle, right and bottom edges excluded.
 void DrawEllipse(Surface& surface, TRect corners, TColor pen, TColor brush);
 
-} // namespace forms::sim
+} // namespace forms::raster

@@ -1,0 +1,106 @@
+// The one connection to the X server, and what the backend keeps for the whole session: the
+// atoms it names, the errors the server reports, the close requests that come as signals, and
+// the clock its timers run on.
+#pragma once
+
+#include "forms/x11/X11Session.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace forms::x11 {
+
+struct Atoms {
+    Atom wmProtocols;
+    Atom wmDeleteWindow;
+    Atom netWmName;
+    Atom netWmPid;
+    Atom netWmState;
+    Atom netWmStateFullscreen;
+    Atom netWmStateAbove;
+    Atom netWmStateMaximizedVert;
+    Atom netWmStateMaximizedHorz;
+    Atom netWmWindowType;
+    Atom netWmWindowTypeNormal;
+    Atom netWmWindowTypeDialog;
+    Atom motifWmHints;
+    Atom utf8String;
+};
+
+class Connection {
+  public:
+    // The open connection; only while a Session exists.
+    static Connection& Get();
+
+    explicit Connection(const SessionOptions& options);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Display* display() const { return display_; }
+    int screen() const { return screen_; }
+    Window root() const { return root_; }
+    const Atoms& atoms() const { return atoms_; }
+    const SessionOptions& options() const { return options_; }
+    // The first event number of MIT-SHM, or nothing when the server cannot share memory with
+    // this process (a remote display) or the user has said not to use it.
+    std::optional<int> shmEventBase() const { return shmEventBase_; }
+
+    // A window whose destruction is not this program's to decide: the server's errors about it
+    // mean it has gone, not that the program is wrong.
+    void WatchForeignWindow(Window window) { foreignWindow_ = window; }
+    // Whether the foreign window has been reported gone by an error since the last call.
+    bool TakeForeignWindowGone();
+    // Throws forms::EOSError when the server has reported an error the program did not expect.
+    void ThrowOnError();
+
+    // Waits until the X connection or the signal pipe has something to read, or timeoutMs pass
+    // (-1: no limit).
+    void Wait(int timeoutMs) const;
+    // Whether SIGTERM or SIGINT has asked the program to close since the last call.
+    bool TakeCloseRequest();
+
+    // The line written to standard error: "program: text".
+    void Say(const std::string& text) const;
+
+  private:
+    friend class ErrorTrap;
+    friend int OnError(Display*, XErrorEvent*);
+    void Record(const XErrorEvent& error);
+
+    SessionOptions options_;
+    Display* display_ = nullptr;
+    int screen_ = 0;
+    Window root_ = 0;
+    Atoms atoms_{};
+    std::optional<int> shmEventBase_;
+    Window foreignWindow_ = 0;
+    bool foreignWindowGone_ = false;
+    std::string error_; // the first unexpected error, as the server's text
+    int* trapped_ = nullptr;
+};
+
+// Turns the server's errors for the requests made during its life into a result, instead of a
+// fault: for requests that may fail for reasons outside the program (a window id that names no
+// window, shared memory on a remote display). Failed() waits for the server's answer.
+class ErrorTrap {
+  public:
+    ErrorTrap();
+    ~ErrorTrap();
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+    bool Failed();
+
+  private:
+    int code_ = 0;
+    int* outer_;
+};
+
+// Milliseconds and nanoseconds on the monotonic clock.
+std::uint64_t NowMs();
+std::int64_t NowNs();
+
+} // namespace forms::x11

@@ -1,0 +1,78 @@
+#include "forms/raster/Damage.h"
+#include "forms/raster/Raster.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using forms::TPoint;
+using forms::TRect;
+using forms::raster::Damage;
+using forms::raster::Surface;
+
+bool Inside(const std::vector<TRect>& rects, int x, int y) {
+    for (const TRect& r : rects)
+        if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom)
+            return true;
+    return false;
+}
+
+// Every pixel a line lights lies in the rectangles its damage hands out, for lines of every
+// slope and direction, ends on and off the surface, and band widths that split them anywhere.
+TEST(Damage, LinesLieInsideTheirChangedRectangles) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(-40, 140);
+    for (int bandWidth : {1, 3, 16, 64}) {
+        for (int i = 0; i < 2000; ++i) {
+            TPoint from{coordinate(random), coordinate(random)};
+            TPoint to{coordinate(random), coordinate(random)};
+            Surface surface(100, 90);
+            forms::raster::DrawLine(surface, from, to, forms::clWhite);
+            Damage damage;
+            damage.Reset(100, 90, bandWidth);
+            damage.AddLine(from, to);
+            auto taken = damage.Take();
+            std::vector<TRect> rects(taken.begin(), taken.end());
+            for (int y = 0; y < 90; ++y) {
+                for (int x = 0; x < 100; ++x) {
+                    if (surface.Pixel(x, y) == forms::clBlack)
+                        continue;
+                    ASSERT_TRUE(Inside(rects, x, y))
+                        << "band " << bandWidth << " line " << from.x << "," << from.y << " to "
+                        << to.x << "," << to.y << " pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// A gentle line across the surface costs a few rows per band, not a box over its whole height.
+TEST(Damage, ALineAcrossTheWidthIsKeptPerBand) {
+    Damage damage;
+    damage.Reset(64, 100, 16);
+    damage.AddLine({0, 10}, {64, 74}); // one row down per column
+    auto rects = damage.Take();
+    ASSERT_EQ(rects.size(), 4u);
+    EXPECT_EQ(rects[0], (TRect{0, 10, 16, 28}));  // lit: rows 10..25
+    EXPECT_EQ(rects[3], (TRect{48, 56, 64, 75})); // lit: rows 58..73
+    EXPECT_TRUE(damage.Empty());
+    EXPECT_TRUE(damage.Take().empty());
+}
+
+// Neighbouring bands with the same rows come out as one rectangle; the rest stay apart and never
+// overlap; everything is clipped to the surface.
+TEST(Damage, RectanglesMergeAcrossBandsAndClip) {
+    Damage damage;
+    damage.Reset(50, 40, 10);
+    damage.AddRect({-5, 2, 25, 6});
+    damage.AddRect({42, 30, 99, 99});
+    auto rects = damage.Take();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0], (TRect{0, 2, 30, 6}));
+    EXPECT_EQ(rects[1], (TRect{40, 30, 50, 40}));
+}
+
+} // namespace
