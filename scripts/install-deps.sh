@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev
   # the Linux program: X11 with shared memory, Xft and a sans font; XFixes for its tests
   libx11-dev libxext-dev libxft-dev libxfixes-dev fonts-dejavu-core
+  # the Linux program's package and its tests: XScreenSaver's daemon, a window manager and a panel
+  libxml2-utils dpkg-dev xscreensaver openbox tint2
 )
 # 32-bit Wine comes from the i386 architecture, and only runs where the kernel executes i386 code.
 i386=no

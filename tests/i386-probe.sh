@@ -3,7 +3,7 @@
 # i386 code. A fault in its bytes would read as "no i386 here" on every host, and the 32-bit runs
 # would be skipped where they can run: so its headers and code are read back, and it must start
 # exactly where the linker's own i386 program of the same code starts.
-source "$(dirname "$0")/wine/checks.sh"
+source "$(dirname "$0")/lib/checks.sh"
 source "$(dirname "$0")/../scripts/wine-env.sh"
 
 work=$(mktemp -d)

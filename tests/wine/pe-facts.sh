@@ -4,7 +4,7 @@
 # console opens with the saver), and imports from the system DLLs alone: the saver is copied by
 # itself into the system folder, so everything else is linked in.
 objdump=${1:?objdump} file=${2:?file} bits=${3:?bits}
-source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../lib/checks.sh"
 
 case $bits in
 32) format=pei-i386 magic="010b (PE32)" ;;
