@@ -2,13 +2,14 @@
 # display and the probe, with the checks, the waiting and the display of tests/lib. Sourced by
 # each test script; CTest sets the environment (tests/wine/CMakeLists.txt):
 #   TAVIK_SCR, TAVIK_DAMAGED_SCR, TAVIK_DAMAGED_LINE, TAVIK_PROBE, TAVIK_NATIVE_TOOLS,
-#   TAVIK_MAIN_DFM, TAVIK_INPUT_CASES, TAVIK_OUT (pictures of failures go there), WINEPREFIX
+#   TAVIK_MAIN_DFM, TAVIK_INPUT_CASES, TAVIK_OUT (pictures of failures go there),
+#   TAVIK_WINE_BITS (the build's architecture, whose Wine runs it), WINEPREFIX
 set -uo pipefail
-export WINEDEBUG=-all
-: "${TAVIK_SCR:?}" "${TAVIK_PROBE:?}" "${TAVIK_OUT:?}" "${WINEPREFIX:?}"
-export WINEPREFIX
+: "${TAVIK_SCR:?}" "${TAVIK_PROBE:?}" "${TAVIK_OUT:?}" "${TAVIK_WINE_BITS:?}" "${WINEPREFIX:?}"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh"
+wine_use "$TAVIK_WINE_BITS" "$WINEPREFIX" || exit 1
 
 saver_pid=
 saver_exit=
