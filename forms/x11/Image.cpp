@@ -59,6 +59,9 @@ TColor PixelFormat::ColorOf(unsigned long pixel) const {
 
 namespace {
 
+// Joined boxes may hold this many pixels for each one that changed in them.
+constexpr long kJoinedPixelsPerChange = 3;
+
 constexpr int kNativeByteOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 
 } // namespace
@@ -84,7 +87,7 @@ void Image::Resize(int width, int height) {
 
 void Image::Create(int width, int height) {
     stale_ = true;
-    sends_.reserve(std::size_t(width));
+    sends_.reserve(2 * std::size_t(width));
     if (sharedWanted_ && CreateShared(width, height))
         return;
     // Shared memory failed once (the server is on another machine): it will not work later.
@@ -221,19 +224,21 @@ TRect Around(const TRect& a, const TRect& b) {
 } // namespace
 
 // A box joins one of the last few queued when the rectangle around both holds no pixel more than
-// the two: the same rows in neighbouring bands, which the change tracking hands out apart when
-// only some of their pixels changed.
-void Image::Queue(const TRect& box) {
+// the two (the same rows in neighbouring bands), or when it holds few enough more for the pixels
+// that changed in them: a request fewer saves the server more than copying some pixels again.
+void Image::Queue(const TRect& box, std::uint32_t changed) {
     std::size_t n = sends_.size();
     for (std::size_t i = n; i > 0 && i + 3 > n; --i) {
-        TRect& queued = sends_[i - 1];
-        TRect around = Around(queued, box);
-        if (Area(around) <= Area(queued) + Area(box)) {
-            queued = around;
+        Queued& queued = sends_[i - 1];
+        TRect around = Around(queued.box, box);
+        long joined = queued.changed + changed;
+        if (Area(around) <= Area(queued.box) + Area(box) ||
+            Area(around) <= kJoinedPixelsPerChange * joined) {
+            queued = {around, std::uint32_t(joined)};
             return;
         }
     }
-    sends_.push_back(box);
+    sends_.push_back({box, changed});
 }
 
 void Image::Send(const TRect& r) {
@@ -252,15 +257,17 @@ void Image::Put(const raster::Surface& surface, std::span<const TRect> rects) {
         record.microseconds = NowNs() / 1000;
     sends_.clear();
     for (const TRect& rect : rects) {
-        TRect box = Convert(surface, rect, record.changed);
+        std::uint32_t changed = 0;
+        TRect box = Convert(surface, rect, changed);
         record.examined += std::uint32_t(rect.Width() * rect.Height());
+        record.changed += changed;
         if (box.Left < box.Right)
-            Queue(box);
+            Queue(box, changed);
     }
     stale_ = false;
-    for (const TRect& box : sends_) {
-        Send(box);
-        record.sent += std::uint32_t(box.Width() * box.Height());
+    for (const Queued& queued : sends_) {
+        Send(queued.box);
+        record.sent += std::uint32_t(Area(queued.box));
     }
     record.requests = std::uint32_t(sends_.size());
     NotePresent(record);

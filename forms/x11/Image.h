@@ -74,7 +74,7 @@ class Image {
     void Destroy();
     TRect Convert(const raster::Surface& surface, TRect rect, std::uint32_t& changed);
     void Send(const TRect& rect);
-    void Queue(const TRect& box);
+    void Queue(const TRect& box, std::uint32_t changed);
 
     Display* display_;
     Drawable drawable_;
@@ -88,8 +88,12 @@ class Image {
     bool shared_ = false;
     bool gone_ = false;
     bool fastFormat_ = false;
-    bool stale_ = true;        // the drawable's pixels are not known to match the image's
-    std::vector<TRect> sends_; // reserved for one rectangle per column
+    bool stale_ = true; // the drawable's pixels are not known to match the image's
+    struct Queued {
+        TRect box;
+        std::uint32_t changed; // pixels in it that differ from what the drawable shows
+    };
+    std::vector<Queued> sends_; // reserved for two boxes per column
 };
 
 } // namespace forms::x11
