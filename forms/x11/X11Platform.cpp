@@ -532,11 +532,12 @@ bool PaintPending() {
 }
 
 // What changed since the last present, to the server in one flush. A window the server does not
-// show drops its changes: it is painted whole when it shows.
+// show drops its changes: it is painted whole when it shows. A window waiting for its repaint
+// keeps them until then, rather than show what the repaint is about to cover.
 void PresentAll() {
     bool sent = false;
     for (PlatformWindow* w : windows) {
-        if (!w->pixels.HasChanges())
+        if (!w->pixels.HasChanges() || (w->needsPaint && w->viewable && !w->gone))
             continue;
         auto rects = w->pixels.TakeChanges();
         if (w->gone || !w->viewable)
