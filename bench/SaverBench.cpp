@@ -1,14 +1,20 @@
 // The saver with its animation ticks logged (see TickLog.h): the program entry of Tavik.scr,
-// plus the log. Built twice for the measurement, with the shipped frame and with the literal
-// one, and never shipped.
+// plus the log. Built twice for the measurement, with the saver's frame and with the literal
+// one (TAVIK_LITERAL_FRAME, see LiteralFrame.h), and never shipped.
 #include "bench/TickLog.h"
 #include "saver/MainUnit.h"
 #include "shell/StartUp.h"
+#ifdef TAVIK_LITERAL_FRAME
+#include "bench/LiteralFrame.h"
+#endif
 
 int main() {
     forms::TApplication application;
     if (!tavik::StartUp(application, Main))
         return 1;
+#ifdef TAVIK_LITERAL_FRAME
+    tavik::bench::UseLiteralFrame(*Main);
+#endif
     tavik::bench::LogTicksOf(*Main->TimerMaluj);
     application.Run();
     tavik::bench::WriteTickLog();

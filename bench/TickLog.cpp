@@ -1,5 +1,7 @@
 #include "bench/TickLog.h"
 
+#include "tests/AllocationCounter.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -7,13 +9,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 namespace tavik::bench {
 namespace {
-
-std::size_t allocatedBytes = 0; // the message loop is the program's only thread
 
 struct Tick {
     LONGLONG time;
@@ -29,14 +28,7 @@ void NoteTick() {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     if (ticks.size() < kMaxTicks)
-        ticks.push_back({now.QuadPart, allocatedBytes});
-}
-
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-    allocatedBytes += size;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
+        ticks.push_back({now.QuadPart, testing::AllocatedBytes()});
 }
 
 } // namespace
@@ -61,17 +53,9 @@ void WriteTickLog() {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     for (const Tick& tick : ticks)
-        std::fprintf(file, "%lld %lu\n", tick.time * 1000000 / frequency.QuadPart,
-                     static_cast<unsigned long>(tick.allocated));
+        std::fprintf(file, "%lld %llu\n", tick.time * 1000000 / frequency.QuadPart,
+                     static_cast<unsigned long long>(tick.allocated));
     std::fclose(file);
 }
 
 } // namespace tavik::bench
-
-// Every allocation of the benchmark builds is counted.
-void* operator new(std::size_t size) { return tavik::bench::Allocate(size); }
-void* operator new[](std::size_t size) { return tavik::bench::Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

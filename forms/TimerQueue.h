@@ -26,9 +26,9 @@ class TimerQueue {
 
     // When the earliest timer comes due, if any is armed.
     std::optional<Time> NextDue() const;
-    // Ticks the earliest timer due at or before now, if any, and tells whether one ticked. Its
-    // next tick stays on its grid; ticks missed while the driver was late merge into this one,
-    // as WM_TIMER's do.
+    // Ticks the earliest timer due at or before now, if any, and tells whether one ticked. A
+    // driver late by less than an interval leaves the next tick on the timer's grid; ticks missed
+    // entirely merge into this one, as WM_TIMER's do, and the next comes an interval from now.
     bool FireDue(Time now);
 
   private:

@@ -29,6 +29,9 @@ class TMain : public forms::TForm {
 
     void Publish(forms::Published& table) override;
 
+    // Steps the landscape once for the window's present size.
+    void AdvanceLandscape();
+
     // --- state ---
     bool Running = false;           // saver mode chosen; only then does input end the program
     forms::TCursor SavedCursor = 0; // the window's cursor at activation
@@ -41,7 +44,6 @@ class TMain : public forms::TForm {
 
   private:
     void StartSaver();
-    void AdvanceLandscape();
     void DrawLandscape(forms::TColor color);
     void DrawBicycle(forms::TColor color);
     void EraseBicycle();

@@ -1,4 +1,5 @@
-// Replaces the global allocation functions with counting ones that forward to malloc.
+// Replaces the global allocation functions with counting ones that forward to malloc: the one
+// counter of the tests and the benchmark builds.
 #include "tests/AllocationCounter.h"
 
 #include <atomic>

@@ -10,6 +10,8 @@ struct SplitCase {
     std::string second;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << testing::PrintToString(c.line); }
+
 class Split : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(Split, FirstAndSecondPieces) {

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
 using forms::EFormDescriptionError;
 
 namespace {
@@ -28,10 +33,28 @@ void Load(const std::string& description) {
     forms::ApplyFormDescription(form, "TMain", forms::ParseFormDescription(description));
 }
 
-int LineOf(const std::string& text) {
-    std::string description(tavik::MainDescription());
-    std::size_t at = description.find(text);
-    return 1 + int(std::count(description.begin(), description.begin() + long(at), '\n'));
+// The number of the one line of the stored description that begins with start, indentation
+// included; throws when there is not exactly one.
+int LineOf(const std::string& start) {
+    std::stringstream lines{std::string(tavik::MainDescription())};
+    int found = 0;
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (line.rfind(start, 0) == 0) {
+            if (found != 0)
+                throw std::logic_error("more than one line begins with '" + start + "'");
+            found = number;
+        }
+    }
+    if (found == 0)
+        throw std::logic_error("no line begins with '" + start + "'");
+    return found;
+}
+
+int LinesOfTheDescription() {
+    const std::string_view description = tavik::MainDescription();
+    return int(std::count(description.begin(), description.end(), '\n'));
 }
 
 } // namespace
@@ -74,22 +97,28 @@ TEST(FormDescription, TheStoredOneBuildsTheWholeForm) {
 
 struct DamageCase {
     const char* name;
-    int line;            // the line replaced, 0: the whole text replaced
-    std::string text;    // its new text
-    int reportedLine;    // the line the error names
-    std::string message; // part of the error's text
+    std::string replaced; // the beginning of the line replaced; empty: the whole text replaced
+    std::string text;     // the new line or text
+    int reportedLine;     // the line the error names; 0: the replaced one
+    std::string message;  // part of the error's text
 };
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name << ": " << (c.replaced.empty() ? "the whole text" : "'" + c.replaced + "...'")
+         << " replaced by " << testing::PrintToString(c.text);
+}
 
 class Damaged : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(Damaged, IsRefusedNamingTheLine) {
     const DamageCase& c = GetParam();
-    std::string description = c.line == 0 ? c.text : WithLine(c.line, c.text);
+    const int line = c.replaced.empty() ? 0 : LineOf(c.replaced);
+    std::string description = c.replaced.empty() ? c.text : WithLine(line, c.text);
     try {
         Load(description);
         FAIL() << "accepted";
     } catch (const EFormDescriptionError& error) {
-        EXPECT_EQ(error.Line(), c.reportedLine) << error.what();
+        EXPECT_EQ(error.Line(), c.reportedLine != 0 ? c.reportedLine : line) << error.what();
         EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         EXPECT_EQ(std::string(error.what()).rfind("form description, line ", 0), 0u);
     }
@@ -98,37 +127,43 @@ TEST_P(Damaged, IsRefusedNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     FormDescription, Damaged,
     testing::Values(
-        DamageCase{"UnknownProperty", 4, "  BorderStile = bsDialog", 4, "unknown property"},
-        DamageCase{"UnknownEnumValue", 4, "  BorderStyle = bsRound", 4, "unknown value"},
-        DamageCase{"UnknownHandler", 16, "  OnActivate = FormActivated", 16, "unknown handler"},
-        DamageCase{"HandlerOfTheWrongKind", 16, "  OnActivate = FormKeyDown", 16, "does not fit"},
-        DamageCase{"UnknownComponent", 24, "  object Label2: TLabel", 24, "unknown component"},
-        DamageCase{"ComponentOfTheWrongClass", 40, "  object TimerStart: TLabel", 40,
-                   "not of class"},
-        DamageCase{"WrongFormClass", 1, "object Main: TOther", 1, "class TMain"},
-        DamageCase{"StringWhereANumberBelongs", 2, "  Left = '413'", 2, "expected a number"},
-        DamageCase{"NumberOutOfRange", 2, "  Left = 99999999999", 2, "out of range"},
-        DamageCase{"NegativeInterval", 41, "    Interval = -1", 41, "negative"},
-        DamageCase{"UnterminatedString", 5, "  Caption = 'Tavik", 5, "unterminated"},
-        DamageCase{"BrokenUtf8", 5, "  Caption = '\xC5'", 5, "UTF-8"},
-        DamageCase{"MissingEquals", 2, "  Left 413", 2, "expected '='"},
-        DamageCase{"TextAfterValue", 2, "  Left = 413 414", 2, "after the value"},
-        DamageCase{"PropertyGivenTwice", 3, "  Left = 1", 3, "given twice"},
-        DamageCase{"UnknownFontProperty", 11, "  Font.Weight = 7", 11, "font property"},
-        DamageCase{"MissingComponent", 0,
+        DamageCase{"UnknownProperty", "  BorderStyle", "  BorderStile = bsDialog", 0,
+                   "unknown property"},
+        DamageCase{"UnknownEnumValue", "  BorderStyle", "  BorderStyle = bsRound", 0,
+                   "unknown value"},
+        DamageCase{"UnknownHandler", "  OnActivate", "  OnActivate = FormActivated", 0,
+                   "unknown handler"},
+        DamageCase{"HandlerOfTheWrongKind", "  OnActivate", "  OnActivate = FormKeyDown", 0,
+                   "does not fit"},
+        DamageCase{"UnknownComponent", "  object Label1", "  object Label2: TLabel", 0,
+                   "unknown component"},
+        DamageCase{"ComponentOfTheWrongClass", "  object TimerStart", "  object TimerStart: TLabel",
+                   0, "not of class"},
+        DamageCase{"WrongFormClass", "object Main", "object Main: TOther", 0, "class TMain"},
+        DamageCase{"StringWhereANumberBelongs", "  Left", "  Left = '413'", 0, "expected a number"},
+        DamageCase{"NumberOutOfRange", "  Left", "  Left = 99999999999", 0, "out of range"},
+        DamageCase{"NegativeInterval", "    Interval = 100", "    Interval = -1", 0, "negative"},
+        DamageCase{"UnterminatedString", "  Caption", "  Caption = 'unterminated", 0,
+                   "unterminated"},
+        DamageCase{"BrokenUtf8", "  Caption", "  Caption = '\xC5'", 0, "UTF-8"},
+        DamageCase{"MissingEquals", "  Left", "  Left 413", 0, "expected '='"},
+        DamageCase{"TextAfterValue", "  Left", "  Left = 413 414", 0, "after the value"},
+        DamageCase{"PropertyGivenTwice", "  Top", "  Left = 1", 0, "given twice"},
+        DamageCase{"UnknownFontProperty", "  Font.Height", "  Font.Weight = 7", 0, "font property"},
+        DamageCase{"MissingComponent", "",
                    "object Main: TMain\n  object Label1: TLabel\n  end\n"
                    "  object TimerStart: TTimer\n  end\nend\n",
                    1, "TimerMaluj is missing"},
-        DamageCase{"MissingEnd", 0, "object Main: TMain\n  Left = 1\n", 1, "missing 'end'"},
-        DamageCase{"TextAfterTheLastEnd", 0, std::string(tavik::MainDescription()) + "end\n", 50,
-                   "after the last"},
-        DamageCase{"Empty", 0, "", 1, "empty"},
-        DamageCase{"NestedTooDeep", 0,
+        DamageCase{"MissingEnd", "", "object Main: TMain\n  Left = 1\n", 1, "missing 'end'"},
+        DamageCase{"TextAfterTheLastEnd", "", std::string(tavik::MainDescription()) + "end\n",
+                   LinesOfTheDescription() + 1, "after the last"},
+        DamageCase{"Empty", "", "", 1, "empty"},
+        DamageCase{"NestedTooDeep", "",
                    "object A: TMain\n object B: TLabel\n  object C: TLabel\n   object D: TLabel\n"
                    "    object E: TLabel\n     object F: TLabel\n      object G: TLabel\n"
                    "       object H: TLabel\n        object I: TLabel\n",
                    9, "too deeply"},
-        DamageCase{"NulCharacter", 0, std::string("object Main: TMain\n\0\nend\n", 25), 2, "NUL"}),
+        DamageCase{"NulCharacter", "", std::string("object Main: TMain\n\0\nend\n", 25), 2, "NUL"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FormDescription, ARefusedOneLeavesNothingBehind) {
@@ -137,7 +172,7 @@ TEST(FormDescription, ARefusedOneLeavesNothingBehind) {
     TMain form(&application);
     // Everything is valid but the very last handler name.
     std::string description =
-        WithLine(LineOf("OnTimer = TimerMalujTimer"), "    OnTimer = TimerMalujTicked");
+        WithLine(LineOf("    OnTimer = TimerMalujTimer"), "    OnTimer = TimerMalujTicked");
     EXPECT_THROW(
         forms::ApplyFormDescription(form, "TMain", forms::ParseFormDescription(description)),
         EFormDescriptionError);
@@ -163,10 +198,10 @@ TEST(FormDescription, CreateFormOnADamagedResourceCreatesNoForm) {
 // shows nothing.
 TEST(FormDescription, TheProgramReportsADamagedOneUnderItsTitle) {
     tavik::SimRun run;
-    run.description = WithLine(LineOf("Left = 413"), "  Left = '413'");
+    run.description = WithLine(LineOf("  Left"), "  Left = '413'");
     tavik::SimProgram program(run);
     forms::sim::World& world = program.World();
-    const int line = LineOf("Left = 413");
+    const int line = LineOf("  Left");
     EXPECT_EQ(world.ErrorReports(), (std::vector<forms::sim::ErrorReport>{
                                         {"Tavik", "form description, line " + std::to_string(line) +
                                                       ": Left: expected a number"}}));

@@ -1,5 +1,6 @@
 // The animation frame on the simulated window system: the calls it makes, the pixels it lights
 // and what it does on odd screens.
+#include "bench/LiteralFrame.h"
 #include "shell/SimProgram.h"
 #include "tests/AllocationCounter.h"
 #include "tests/Printers.h"
@@ -89,6 +90,8 @@ struct FlatCase {
     Box bicycle; // the silver pixels
 };
 
+void PrintTo(const FlatCase& c, std::ostream* out) { *out << c.width << " wide"; }
+
 class FlatGround : public testing::TestWithParam<FlatCase> {};
 
 // Ground at row 240: the wheels' rectangles run from row 220 to 239 (bottom excluded), the small
@@ -163,6 +166,8 @@ struct OddScreen {
     bool bicycle; // silver pixels on screen
 };
 
+void PrintTo(const OddScreen& s, std::ostream* out) { *out << s.width << "x" << s.height; }
+
 class OddScreens : public testing::TestWithParam<OddScreen> {};
 
 // Narrower than 40 pixels there is no room left of the rear wheel: only the line is drawn.
@@ -179,6 +184,78 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OddScreen{1, 1, false, false}, OddScreen{39, 300, true, false},
                     OddScreen{40, 300, true, true}, OddScreen{300, 19, true, true},
                     OddScreen{300, 1, true, false}, OddScreen{2, 2000, true, false}));
+
+// --- what one frame presents ---
+
+// The rows one frame may change in columns left..right-1, widened by a row each way for the
+// rounding of lines: the landscape's old and new line there (running in from the columns on
+// either side), and where the band meets the bicycle's columns, every row from above its
+// handlebar, 37 rows over the highest ground under it, down to the lowest ground under it.
+struct Rows {
+    int top;
+    int bottom;
+};
+
+Rows RowsAFrameTouches(const tavik::Heights& before, const tavik::Heights& after, int width,
+                       int left, int right) {
+    int low = INT32_MAX, high = INT32_MIN;
+    auto cover = [&](int row) { low = std::min(low, row), high = std::max(high, row); };
+    for (int x = std::max(left - 1, 0); x <= std::min(right, width); ++x)
+        for (const tavik::Heights* heights : {&before, &after})
+            cover((*heights)[std::size_t(x)]);
+    const int m = width / 2;
+    if (m >= 20 && left <= m + 20 && right > m - 30)
+        for (int x = m - 20; x <= m + 10; ++x)
+            for (const tavik::Heights* heights : {&before, &after}) {
+                cover((*heights)[std::size_t(x)] - 37);
+                cover((*heights)[std::size_t(x)]);
+            }
+    return {low - 1, high + 2};
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// Each frame presents once, a few disjoint rectangles that bring all it drew to the screen: in
+// each band of columns they hold only the rows the landscape and the bicycle touched there, far
+// from the whole screen.
+TEST(Frame, PresentsOnlyTheRowsItTouched) {
+    constexpr int kWidth = 1024, kHeight = 768;
+    constexpr int kBand = 16;
+    RunningSaver saver(kWidth, kHeight, 60);
+    auto& world = saver.program.World();
+    const TMain& form = saver.program.Form();
+    world.recordPresentations = true;
+    for (int frame = 0; frame < 100; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const tavik::Heights before = form.Heights;
+        world.presentations.clear();
+        saver.Frames(1);
+        ASSERT_EQ(world.presentations.size(), 1u);
+        const std::vector<TRect>& rects = world.presentations[0].rects;
+        ASSERT_EQ(world.presentations[0].window, &saver.program.Window());
+
+        long area = 0;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const TRect& r = rects[i];
+            area += long(r.Width()) * r.Height();
+            for (std::size_t j = 0; j < i; ++j)
+                ASSERT_FALSE(Overlap(r, rects[j])) << testing::PrintToString(r);
+            for (int band = r.Left / kBand * kBand; band < r.Right; band += kBand) {
+                Rows allowed = RowsAFrameTouches(before, form.Heights, kWidth, band, band + kBand);
+                ASSERT_TRUE(r.Top >= allowed.top && r.Bottom <= allowed.bottom)
+                    << testing::PrintToString(r) << " in the band at column " << band
+                    << ", where the frame touched rows " << allowed.top << ".."
+                    << allowed.bottom - 1;
+            }
+        }
+        EXPECT_LT(area, long(kWidth) * kHeight / 8);
+
+        ASSERT_EQ(saver.program.Window().shown, saver.program.Window().client.Client())
+            << "the screen shows all that was drawn";
+    }
+}
 
 // A screen that grows past the landscape's spare columns: the landscape grows with it and the
 // line reaches the new right edge.
@@ -266,4 +343,26 @@ TEST(Frame, AScreenOfNoPixelsIsOnePixel) {
     EXPECT_EQ(saver.program.World().ScreenHeight(), 1);
     EXPECT_EQ(saver.program.Form().Width(), 1);
     EXPECT_FALSE(saver.program.Ended());
+}
+
+// The literal frame the benchmark weighs the saver's against (bench/LiteralFrame.h) draws the
+// same pictures, frame after frame, on a wide and a narrow screen.
+TEST(Frame, TheLiteralFrameDrawsTheSamePixels) {
+    for (auto [width, height] : {std::pair{320, 240}, std::pair{39, 60}}) {
+        std::vector<Surface> pictures;
+        {
+            RunningSaver saver(width, height, 0);
+            for (int frame = 0; frame < 300; ++frame) {
+                saver.Frames(1);
+                pictures.push_back(saver.Screen());
+            }
+        }
+        RunningSaver literal(width, height, 0);
+        tavik::bench::UseLiteralFrame(literal.program.Form());
+        for (int frame = 0; frame < 300; ++frame) {
+            literal.Frames(1);
+            ASSERT_EQ(literal.Screen(), pictures[std::size_t(frame)])
+                << width << "x" << height << ", frame " << frame + 1;
+        }
+    }
 }

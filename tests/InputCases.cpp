@@ -1,5 +1,7 @@
 #include "tests/InputCases.h"
 
+#include "tests/CaseTable.h"
+
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -74,17 +76,8 @@ forms::WORD KeyCodeOf(const std::string& xdotoolName) { return FindKey(xdotoolNa
 
 std::vector<InputCase> LoadInputCases() {
     std::vector<InputCase> cases;
-    std::stringstream lines{std::string(InputCasesText())};
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::stringstream words(line);
-        std::string outcome;
-        words >> outcome >> std::ws;
-        std::string input;
-        std::getline(words, input);
-        cases.push_back({outcome == "ends", input});
-    }
+    for (const CaseRow& row : ReadCaseTable(InputCasesText(), "ends", "keeps"))
+        cases.push_back({row.outcome, row.rest});
     return cases;
 }
 

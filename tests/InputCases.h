@@ -4,6 +4,7 @@
 
 #include "forms/sim/SimWorld.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct InputCase {
     bool ends = false;
     std::string input; // in xdotool's words, e.g. "key shift+Tab"
 };
+
+inline void PrintTo(const InputCase& c, std::ostream* out) {
+    *out << (c.ends ? "ends on " : "keeps on ") << c.input;
+}
 
 std::vector<InputCase> LoadInputCases();
 

@@ -17,6 +17,14 @@ inline void PrintTo(const TRect& r, std::ostream* out) {
 
 } // namespace forms
 
+namespace forms::raster {
+
+inline void PrintTo(const Surface& surface, std::ostream* out) {
+    *out << "a surface of " << surface.Width() << "x" << surface.Height();
+}
+
+} // namespace forms::raster
+
 namespace forms::sim {
 
 inline void PrintTo(const ErrorReport& report, std::ostream* out) {

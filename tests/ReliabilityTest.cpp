@@ -37,6 +37,8 @@ struct PointerFault {
     bool taskbar;
 };
 
+void PrintTo(const PointerFault& fault, std::ostream* out) { *out << fault.name; }
+
 class PointerCannotBeRead : public testing::TestWithParam<PointerFault> {};
 
 // The failing read ends its handler with the default error report and the system's text. At the

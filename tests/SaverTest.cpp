@@ -1,5 +1,7 @@
 // The saver's control logic, end to end on the simulated window system.
+#include "forms/FormDescription.h"
 #include "shell/SimProgram.h"
+#include "tests/CommandLineCases.h"
 #include "tests/InputCases.h"
 #include "tests/Printers.h"
 
@@ -16,19 +18,27 @@ void HideTaskbar(World& world) { world.ShowWindowByHandle(world.FindTaskbar(), 0
 
 SimRun Saver(int width = 800, int height = 600) { return {width, height, "Tavik.scr /s", true}; }
 
+// The window's caption as the stored description gives it.
+std::string DescribedCaption() {
+    const forms::DescribedObject root = forms::ParseFormDescription(tavik::MainDescription());
+    for (const forms::DescribedProperty& property : root.properties)
+        if (property.name == "Caption")
+            return property.value.text;
+    return {};
+}
+
 } // namespace
 
 // --- the start-up decision ---
 
-struct ModeCase {
-    std::string commandLine;
-    bool starts;
-};
+class Mode : public testing::TestWithParam<tavik::testing::CommandLineCase> {};
 
-class Mode : public testing::TestWithParam<ModeCase> {};
-
+// The program as Windows starts a screen saver: its quoted path, then the case's tail.
 TEST_P(Mode, FirstArgumentDecidesAtTheFirstTick) {
-    SimProgram program({640, 480, GetParam().commandLine, true});
+    const bool saves = GetParam().saves;
+    SimProgram program(
+        {640, 480, tavik::testing::CommandLineOf("C:\\Windows\\System32\\Tavik.scr", GetParam()),
+         true});
     World& world = program.World();
     HideTaskbar(world);
     world.Advance(99);
@@ -37,28 +47,27 @@ TEST_P(Mode, FirstArgumentDecidesAtTheFirstTick) {
     EXPECT_TRUE(program.Window().hasFrame) << "still the start-up window";
 
     world.Advance(1);
-    EXPECT_EQ(program.Form().Running, GetParam().starts);
-    EXPECT_EQ(program.Ended(), !GetParam().starts);
+    EXPECT_EQ(program.Form().Running, saves);
+    EXPECT_EQ(program.Ended(), !saves);
     // Closing shows the taskbar even though the saver never hid it.
-    EXPECT_EQ(world.TaskbarVisible(), !GetParam().starts);
+    EXPECT_EQ(world.TaskbarVisible(), !saves);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saver, Mode,
-    testing::Values(ModeCase{"Tavik.scr s", true}, ModeCase{"Tavik.scr S", true},
-                    ModeCase{"Tavik.scr /s", true}, ModeCase{"Tavik.scr /S", true},
-                    ModeCase{"Tavik.scr \"/s\"", true}, ModeCase{"Tavik.scr s extra", true},
-                    ModeCase{"\"C:\\Windows\\Tavik.scr\"\t/s", true}, ModeCase{"Tavik.scr", false},
-                    ModeCase{"Tavik.scr ", false}, ModeCase{"Tavik.scr /c", false},
-                    ModeCase{"Tavik.scr /p 1234", false}, ModeCase{"Tavik.scr -s", false},
-                    ModeCase{"Tavik.scr /s:1", false}, ModeCase{"Tavik.scr /sx", false},
-                    ModeCase{"Tavik.scr \"/s \"", false}, ModeCase{"Tavik.scr /p /s", false},
-                    ModeCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(Saver, Mode, testing::ValuesIn(tavik::testing::LoadCommandLineCases()));
+
+// A command line without even the program's path, which no window system gives, ends it too.
+TEST(Saver, AnEmptyCommandLineEnds) {
+    SimProgram program({640, 480, "", true});
+    program.World().Advance(100);
+    EXPECT_FALSE(program.Form().Running);
+    EXPECT_TRUE(program.Ended());
+}
 
 TEST(Saver, StartupWindowIsTheDescribedOne) {
     SimProgram program({1024, 768, "Tavik.scr", true});
     const TMain& form = program.Form();
-    EXPECT_EQ(form.Caption, "Tavik v1.0 Dasko Morvel");
+    EXPECT_EQ(form.Caption, DescribedCaption());
+    EXPECT_FALSE(form.Caption.empty());
     EXPECT_EQ(form.ClientRect(), (forms::TRect{0, 0, 227, 53}));
     EXPECT_EQ(form.Color(), forms::clBtnFace);
     const forms::TRect outer = program.Window().rect;
@@ -70,6 +79,45 @@ TEST(Saver, StartupWindowIsTheDescribedOne) {
     EXPECT_EQ(form.Label1->Height, 34);
     EXPECT_FALSE(form.TimerMaluj->Enabled());
     EXPECT_EQ(form.TimerMaluj->Interval(), 50u);
+}
+
+// The start-up window as it shows: button face all over, the label's line of text in the lower
+// 34 rows below 19 empty ones, at their top, centred, in the window-text colour. The simulated
+// letters are blocks; their line's box is where the window layer puts a line of text.
+TEST(Saver, StartupWindowLooksAsDescribed) {
+    SimProgram program({1024, 768, "Tavik.scr", true});
+    World& world = program.World();
+    world.recordDrawing = true;
+    world.Invalidate(&program.Window());
+    world.Advance(50);
+    const forms::raster::Surface& shown = program.Window().shown;
+    ASSERT_EQ(shown.Width(), 227);
+    ASSERT_EQ(shown.Height(), 53);
+
+    int left = 227, right = -1, top = 53, bottom = -1;
+    for (int y = 0; y < 53; ++y) {
+        for (int x = 0; x < 227; ++x) {
+            const forms::TColor pixel = shown.Pixel(x, y);
+            if (pixel == forms::sim::kButtonFaceColor)
+                continue;
+            ASSERT_EQ(pixel, forms::sim::kWindowTextColor) << x << "," << y;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    EXPECT_EQ(top, 19) << "19 empty rows above the label";
+    EXPECT_EQ(bottom, 19 + 16 - 1) << "one line of the label's 16-pixel font";
+    // Centred: the margins differ only by the rounding of the centring and the blank column
+    // after the last letter.
+    EXPECT_LE(std::abs(left - (226 - right)), 2) << "columns " << left << ".." << right;
+
+    // 26 characters in cells of 8 columns, placed as DrawText places a centred line.
+    const auto& calls = world.drawCalls;
+    auto text = std::find_if(calls.begin(), calls.end(), [](const forms::sim::DrawCall& call) {
+        return call.kind == forms::sim::DrawCall::Kind::Text;
+    });
+    ASSERT_NE(text, calls.end());
+    EXPECT_EQ(text->at, (forms::TRect{(227 - 26 * 8) / 2, 19, (227 - 26 * 8) / 2 + 26 * 8, 35}));
 }
 
 TEST(Saver, InputBeforeTheFirstTickDoesNothing) {
@@ -152,17 +200,19 @@ TEST(Saver, RunsAndEndsWithoutATaskbar) {
     EXPECT_EQ(program.Form().Cursor(), forms::crDefault);
 }
 
-// A second input queued before the quit message closes the form again; the close effects
-// repeat and the program still ends once.
-TEST(Saver, InputQueuedAfterTheCloseClosesAgainHarmlessly) {
+// A window system that recreates the window for a new style activates it again on each of the
+// start's three restyles; the form's code still sees one activation, at the start of the run,
+// so saver mode stays chosen and the close puts back the cursor of the start-up window.
+TEST(Saver, ActivatedAgainOnEachRestyleStartsOnce) {
     SimProgram program(Saver());
     World& world = program.World();
-    world.Advance(200);
+    world.activateOnRestyle = true;
+    world.Advance(100 + 3 * 20);
+    EXPECT_EQ(world.Activations(), 1 + 3);
+    EXPECT_TRUE(program.Form().Running);
+    EXPECT_EQ(program.Form().Cursor(), forms::crNone);
     world.PressKey('A');
-    world.PressButton(forms::sim::Button::Left);
     world.Pump();
     EXPECT_TRUE(program.Ended());
-    EXPECT_TRUE(world.TaskbarVisible());
     EXPECT_EQ(program.Form().Cursor(), forms::crDefault);
-    EXPECT_TRUE(world.ErrorReports().empty());
 }

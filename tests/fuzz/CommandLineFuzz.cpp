@@ -1,7 +1,9 @@
 // Any bytes as the process's command line: the split must agree with a plain reading of the rule,
-// and the program must start the saver at its first tick exactly when that reading says so.
+// and the program must start the saver at its first tick exactly when that reading says so. The
+// reading itself is first held against the shared table of command-line cases.
 #include "forms/CommandLine.h"
 #include "shell/SimProgram.h"
+#include "tests/CommandLineCases.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstddef>
@@ -56,7 +58,22 @@ std::string Shown(std::string_view text) {
     return "\"" + shown + "\"";
 }
 
+// Whether the reading says the program saves: its first argument is s or /s in either case.
+bool Saves(const std::vector<std::string>& pieces) {
+    const std::string argument = pieces.size() > 1 ? pieces[1] : "";
+    return argument == "s" || argument == "S" || argument == "/s" || argument == "/S";
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    for (const auto& c : tavik::testing::LoadCommandLineCases()) {
+        const std::string line = tavik::testing::CommandLineOf("C:\\Tavik.scr", c);
+        if (Saves(Pieces(line)) != c.saves)
+            Fail("the reading of " + Shown(line) + " disagrees with the table of cases");
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string line(reinterpret_cast<const char*>(data), size);
@@ -69,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  ", not " + Shown(expected));
     }
 
-    const std::string argument = pieces.size() > 1 ? pieces[1] : "";
-    const bool starts = argument == "s" || argument == "S" || argument == "/s" || argument == "/S";
+    const bool starts = Saves(pieces);
 
     tavik::SimProgram program({64, 48, line, true});
     auto& world = program.World();

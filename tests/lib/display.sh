@@ -12,14 +12,15 @@ screen_height=
 display_ready() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
 
 # Picks a free display among :200..:299. Two tests may pick the same number at once: the one
-# whose server cannot take it tries the next.
+# whose server cannot take it tries the next. -noreset: a server resets itself when its last
+# client leaves, and for that while refuses new ones; the readiness check is such a client.
 start_display() {
     local width=$1 height=$2 n first=$((200 + RANDOM % 100))
     shift 2
     for ((i = 0; i < 100; i++)); do
         n=$((200 + (first - 200 + i) % 100))
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 "${width}x${height}x24" -nolisten tcp "$@" >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 "${width}x${height}x24" -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
         xvfb_pid=$!
         export DISPLAY=":$n"
         for _ in $(seq 100); do
