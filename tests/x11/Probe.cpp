@@ -10,6 +10,9 @@
 //                                  above the others, prints its id, and keeps it until the probe
 //                                  is ended or the display goes
 //   destroy ID                     destroys window ID
+//   signal SIGNAL PID ID           sends the signal to process PID, then waits until no client
+//                                  selects events on window ID any more (the program has let go
+//                                  of the display); prints the milliseconds that took
 //   launch TIMEOUT_MS PROGRAM ARGS...
 //                                  runs the program and catches its start-up window while it
 //                                  shows: its place, size, caption and label; then what the
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <sys/wait.h>
@@ -267,6 +271,34 @@ int CommandDestroy(Window window) {
     return 0;
 }
 
+// How long a program takes to let go of the display once signalled: the server drops a client's
+// event selections when its connection closes.
+int CommandSignal(int signal, pid_t pid, Window window) {
+    using namespace std::chrono;
+    XSetErrorHandler(IgnoreErrors);
+    auto start = steady_clock::now();
+    if (kill(pid, signal) != 0) {
+        std::perror("x11-probe: kill");
+        return 2;
+    }
+    auto deadline = start + seconds(10);
+    for (;;) {
+        XWindowAttributes attributes{};
+        bool selected = XGetWindowAttributes(display, window, &attributes) != 0 &&
+                        attributes.all_event_masks != 0;
+        if (!selected)
+            break;
+        if (steady_clock::now() >= deadline) {
+            Say("released", 0);
+            return 0;
+        }
+        std::this_thread::sleep_for(microseconds(500));
+    }
+    Say("released", 1);
+    Say("released_ms", long(duration_cast<milliseconds>(steady_clock::now() - start).count()));
+    return 0;
+}
+
 // --- launch ---
 
 constexpr unsigned long kButtonFace = 0xC0C0C0;
@@ -319,8 +351,8 @@ bool CatchStartup(Window window, Clock::time_point deadline) {
     while (Clock::now() < deadline) {
         XGrabServer(display);
         XWindowAttributes attributes{};
-        XGetWindowAttributes(display, window, &attributes);
-        bool startup = attributes.map_state == IsViewable && !Covers(window);
+        bool startup = XGetWindowAttributes(display, window, &attributes) != 0 &&
+                       attributes.map_state == IsViewable && !Covers(window);
         XImage* image = nullptr;
         if (startup)
             image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
@@ -347,7 +379,7 @@ bool CatchStartup(Window window, Clock::time_point deadline) {
             return true;
         if (!startup)
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     Say("startup.seen", 0);
     return false;
@@ -415,7 +447,7 @@ int CommandLaunch(int timeoutMs, char** program) {
 
 int Usage() {
     std::fprintf(stderr, "usage: x11-probe window PID | cursor | grabs | toplevels | "
-                         "attributes ID | host WIDTH HEIGHT | destroy ID | "
+                         "attributes ID | host WIDTH HEIGHT | destroy ID | signal SIGNAL PID ID | "
                          "launch TIMEOUT_MS PROGRAM ARGS...\n");
     return 2;
 }
@@ -431,6 +463,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     root = DefaultRootWindow(display);
+    // The program's windows come and go while the probe looks at them.
+    XSetErrorHandler(IgnoreErrors);
     std::string command = argv[1];
     int result = 2;
     if (command == "window" && argc == 3)
@@ -447,6 +481,9 @@ int main(int argc, char** argv) {
         result = CommandHost(unsigned(std::atoi(argv[2])), unsigned(std::atoi(argv[3])));
     else if (command == "destroy" && argc == 3)
         result = CommandDestroy(std::strtoul(argv[2], nullptr, 0));
+    else if (command == "signal" && argc == 5)
+        result = CommandSignal(std::atoi(argv[2]), pid_t(std::atol(argv[3])),
+                               std::strtoul(argv[4], nullptr, 0));
     else if (command == "launch" && argc >= 4)
         result = CommandLaunch(std::atoi(argv[2]), argv + 3);
     else

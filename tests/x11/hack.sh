@@ -63,33 +63,36 @@ resized_to() {
     check "resized to ${1}x${2}: still running" yes "$(running)"
 }
 
-# ends_on_signal SIGNAL: sends the signal and waits for the end; the exit status goes to
-# saver_exit, the milliseconds from the signal to the end to took.
-took=
+# ends_on_signal SIGNAL NUMBER WINDOW: the signal makes the program let go of the display at
+# once, within one tick and a margin (released_ms); then it ends with status 0 (saver_exit).
+# XScreenSaver's daemon draws the next hack on the same window as soon as it has sent it.
 ends_on_signal() {
-    local start end
-    start=$(date +%s%N)
-    kill "-$1" "$saver_pid"
-    saver_exit=0
-    wait "$saver_pid" || saver_exit=$?
-    end=$(date +%s%N)
-    saver_pid=
-    took=$(((end - start) / 1000000))
+    local answer released
+    answer=$(probe signal "$2" "$saver_pid" "$3")
+    check "$1: lets go of the display" 1 "$(value released <<<"$answer")"
+    released=$(value released_ms <<<"$answer")
+    check "$1: within 100 ms (took ${released:-?} ms)" yes \
+        "$( ((${released:-1000} <= 100)) && echo yes || echo no)"
+    wait_saver_end "$1:" || stop_saver
+    check "$1: exit status" 0 "$saver_exit"
 }
+
+# wait_drawn WIDTH HEIGHT: the program has started drawing in the window at the top-left corner.
+drawn() { screenshot "$work/drawn.png" "$1" "$2" && silver_box "$work/drawn.png" >/dev/null; }
+wait_drawn() { wait_until 20 "the program draws in the window" drawn "$1" "$2"; }
 
 # --- --window-id: a preview window, resized ---
 
 start_window host 725 407
 note_display "$host_id"
 start_saver --window-id "$host_id"
+wait_drawn 725 407
 wait_window_is_frame "--window-id" 725 407
 check_untouched "--window-id" "$host_id"
 resized_to 400 300
 resized_to 1000 600
 resized_to 1000 250
-ends_on_signal TERM
-check "SIGTERM: exit status" 0 "$saver_exit"
-check "SIGTERM: ended within 100 ms (took $took ms)" yes "$( ((took <= 100)) && echo yes || echo no)"
+ends_on_signal SIGTERM 15 "$host_id"
 check "--window-id: nothing on standard error" "" "$(cat "$saver_errors")"
 stop_window host
 
@@ -98,6 +101,7 @@ stop_window host
 start_window host 800 600
 note_display "$host_id"
 XSCREENSAVER_WINDOW=$(printf '0x%X' "$host_id") start_saver --root
+wait_drawn 800 600
 wait_window_is_frame "XSCREENSAVER_WINDOW" 800 600
 check_untouched "XSCREENSAVER_WINDOW" "$host_id"
 probe destroy "$host_id"
@@ -108,13 +112,13 @@ stop_window host
 
 # --- --root without it: the root window ---
 
-note_display "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
+root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+note_display "$root"
 start_saver -root
+wait_drawn 1024 768
 wait_window_is_frame "-root" 1024 768
-check_untouched "-root" "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
-ends_on_signal INT
-check "SIGINT: exit status" 0 "$saver_exit"
-check "SIGINT: ended within 100 ms (took $took ms)" yes "$( ((took <= 100)) && echo yes || echo no)"
+check_untouched "-root" "$root"
+ends_on_signal SIGINT 2 "$root"
 check "-root: nothing on standard error" "" "$(cat "$saver_errors")"
 
 finish

@@ -1,25 +1,11 @@
 #!/usr/bin/env bash
 # The command line decides as on Windows: the saver starts on "s", "S", "/s" or "/S" as the first
-# argument (followed by more or not); anything else ends the program. Either way the start-up
-# window shows first: 227 x 53, centred, with its caption, the button face's colour and the
-# label's line of text at the top of the lower 34 rows, centred. --help shows no window.
+# argument (followed by more or not); anything else ends the program. The cases are the shared
+# table's (tests/command-line-cases.txt), each command line split into arguments as the Windows
+# program splits it. Either way the start-up window shows first: 227 x 53, centred, with its
+# caption, the button face's colour and the label's line of text at the top of the lower 34
+# rows, centred. --help shows no window.
 source "$(dirname "$0")/lib.sh"
-
-# The arguments, split at spaces, and what the program does with them.
-cases=(
-    "s|saves"
-    "S|saves"
-    "/s|saves"
-    "/S|saves"
-    "s 1234|saves"
-    "|ends"
-    "/c|ends"
-    "/p 1234|ends"
-    "-s|ends"
-    "/s:1|ends"
-    "/sx|ends"
-    "saver|ends"
-)
 
 # check_startup_window ARGS ANSWER: the start-up window as the probe caught it.
 check_startup_window() {
@@ -45,17 +31,31 @@ check_startup_window() {
         "$( ((left - (227 - right) <= 2 && (227 - right) - left <= 2)) && echo yes || echo no)"
 }
 
+# launch ARGS...: the probe's answer for a run of the program. The start-up window shows for a
+# tenth of a second, and a loaded machine may keep the probe from looking during that time: a
+# run where it did not see the window is tried again, twice at the most.
+launch() {
+    local attempt pid
+    for attempt in 1 2 3; do
+        answer=$(probe launch 20000 "$TAVIK_PROGRAM" "$@")
+        [[ $(value startup.seen <<<"$answer") == 1 ]] && return
+        pid=$(value pid <<<"$answer")
+        [[ -n $pid ]] && kill -TERM "$pid" && wait_until 10 "a run's saver ends" process_gone "$pid"
+        echo "the start-up window went unseen on run $attempt"
+    done
+}
+
 start_display 1024 768
-for entry in "${cases[@]}"; do
-    args=${entry%|*}
-    outcome=${entry##*|}
-    # shellcheck disable=SC2086 # the arguments are split at spaces on purpose
-    answer=$(probe launch 20000 "$TAVIK_PROGRAM" $args)
+cases=0
+while read -r outcome words; do
+    eval "arguments=($words)"
+    args="${arguments[*]}"
+    launch "${arguments[@]}" </dev/null
     check_startup_window "$args" "$answer"
     if [[ $outcome == saves ]]; then
         check "[$args] the saver covers the screen" covers "$(value outcome <<<"$answer")"
         saver_pid=$(value pid <<<"$answer")
-        # Not our child: its end shows as the process going.
+        # Not a child of this shell: its end shows as the process going.
         kill -TERM "$saver_pid"
         wait_until 10 "[$args] the saver ends on SIGTERM" process_gone "$saver_pid"
         saver_pid=
@@ -63,9 +63,12 @@ for entry in "${cases[@]}"; do
         check "[$args] the program ends" exit "$(value outcome <<<"$answer")"
         check "[$args] exit status" 0 "$(value exit <<<"$answer")"
     fi
-done
+    cases=$((cases + 1))
+done < <("${TAVIK_COMMAND_LINES:?}")
+((cases > 0)) || die "no command-line cases"
+echo "$cases cases played"
 
-answer=$(probe launch 20000 "$TAVIK_PROGRAM" --help)
+answer=$(probe launch 20000 "$TAVIK_PROGRAM" --help 2>/dev/null)
 check "[--help] no window" 0 "$(value startup.seen <<<"$answer")"
 check "[--help] exit status" 0 "$(value exit <<<"$answer")"
 usage=$("$TAVIK_PROGRAM" --help)
