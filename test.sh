@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
 # Builds Tavik and runs every test: natively, under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and as the real 32-bit Windows program under Wine. Installs what is missing first.
+# and as the real Windows program under Wine, the 32-bit and the 64-bit build, each where this
+# host can run it (TAVIK_WINE_BITS=32 or 64 runs the one alone). Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
+
+# A choice this host cannot run ends here, before anything is built.
+source scripts/wine-env.sh
+wine_choose
+if [[ -n ${TAVIK_WINE_BITS:-} ]]; then
+  wine_builds=$wine_bits
+  not_run="TAVIK_WINE_BITS=$wine_bits"
+else
+  wine_builds=$wine_runnable
+  not_run=$wine_no_32
+fi
 
 ./scripts/install-deps.sh
 
@@ -20,7 +32,21 @@ ctest --test-dir build/asan --output-on-failure -j"$jobs"
 echo "== fuzzing, about a minute"
 tests/fuzz/run.sh
 
-echo "== Windows build, its unit tests and the real program under Wine"
-cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DTAVIK_TESTS=ON -DTAVIK_NATIVE_TOOLS="$PWD/build/native" >/dev/null
+# Both Windows builds are made on every host; the 64-bit one's tests read the 32-bit file too.
+echo "== the Windows builds, 32-bit (build/win32) and 64-bit (build/win64)"
+cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DTAVIK_TESTS=ON \
+  -DTAVIK_NATIVE_TOOLS="$PWD/build/native" >/dev/null
 cmake --build build/win32 -j"$jobs"
-ctest --test-dir build/win32 --output-on-failure
+cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DTAVIK_TESTS=ON \
+  -DTAVIK_NATIVE_TOOLS="$PWD/build/native" -DTAVIK_WIN32_SCR="$PWD/build/win32/Tavik.scr" >/dev/null
+cmake --build build/win64 -j"$jobs"
+
+for bits in 32 64; do
+  if [[ " $wine_builds " == *" $bits "* ]]; then
+    echo "== the $bits-bit build under $bits-bit Wine: unit tests, GDI oracle, library errors and the real program"
+    ctest --test-dir "build/win$bits" --output-on-failure
+  else
+    echo "== SKIPPED: the $bits-bit build under Wine, as $not_run; its file is checked without running it"
+    ctest --test-dir "build/win$bits" --output-on-failure -L static
+  fi
+done

@@ -53,8 +53,8 @@ void WriteTickLog() {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     for (const Tick& tick : ticks)
-        std::fprintf(file, "%lld %lu\n", tick.time * 1000000 / frequency.QuadPart,
-                     static_cast<unsigned long>(tick.allocated));
+        std::fprintf(file, "%lld %llu\n", tick.time * 1000000 / frequency.QuadPart,
+                     static_cast<unsigned long long>(tick.allocated));
     std::fclose(file);
 }
 

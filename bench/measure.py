@@ -212,13 +212,14 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi3
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
+    parser.add_argument("--bits", type=int, choices=(32, 64), required=True,
+                        help="the build's architecture, which is Wine's")
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--xvfb-pid", type=int, required=True)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--settle", type=float, default=1.5)
     parser.add_argument("--size", default="1920x1080")
-    parser.add_argument("--objdump", default="i686-w64-mingw32-objdump")
     parser.add_argument("--compare", action="append", default=[],
                         help="another build of the saver to run alongside (CPU and exit only)")
     options = parser.parse_args()
@@ -260,8 +261,9 @@ def main():
     ticks_of = {saver: ticks, ticks: ticks, literal: literal, floor: floor}
     ticks_of.update({other: ticks for other in others})
     print()
-    print(f"Tavik under Wine on Xvfb at {options.size}: {options.rounds} rounds of "
-          f"{options.seconds:g} s each, programs alternating; medians over the rounds.")
+    print(f"Tavik's {options.bits}-bit build ({build}) under {options.bits}-bit Wine on Xvfb at "
+          f"{options.size}: {options.rounds} rounds of {options.seconds:g} s each, programs "
+          f"alternating; medians over the rounds.")
     print(f"{os.cpu_count()} CPUs; load average {load_before[0]:.2f} before, "
           f"{os.getloadavg()[0]:.2f} after.")
     print("CPU in ms per second of saving (program + wineserver; Xvfb apart).")
@@ -289,7 +291,8 @@ def main():
     print()
 
     size_bytes = os.path.getsize(saver.path)
-    dlls = imports_of(saver.path, options.objdump)
+    objdump = {32: "i686-w64-mingw32-objdump", 64: "x86_64-w64-mingw32-objdump"}[options.bits]
+    dlls = imports_of(saver.path, objdump)
     foreign = [d for d in dlls if d.lower() not in SYSTEM_DLLS]
     print(f"Tavik.scr: {size_bytes} bytes ({size_bytes / 1024:.1f} KiB); imports "
           f"{', '.join(dlls)}{'' if not foreign else '; NOT system DLLs: ' + ', '.join(foreign)}")

@@ -5,11 +5,15 @@
 #
 #   bench/measure.sh [--rounds N] [--seconds S] [--compare OTHER.scr]...
 #
-# Defaults: 3 rounds of 10 s per program. Builds the cross build in build/win32 (or in
-# $TAVIK_BENCH_BUILD) first. Uses its own Wine prefix (BUILD/wineprefix-bench, made once) and its
-# own Xvfb display in :300-:399, and ends every process it started.
+# Defaults: 3 rounds of 10 s per program. Measures the build that run.sh runs: the 32-bit one
+# where this host runs 32-bit Wine, else the 64-bit one (TAVIK_WINE_BITS=32 or 64 chooses).
+# Builds it first in build/win32 or build/win64 (or in $TAVIK_BENCH_BUILD). Uses its own Wine
+# prefix (BUILD/wineprefix-bench, made once) and its own Xvfb display in :300-:399, and ends
+# every process it started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/wine-env.sh
+wine_choose
 
 rounds=3
 seconds=10
@@ -23,7 +27,12 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 
-build=${TAVIK_BENCH_BUILD:-build/win32}
+if [[ $wine_bits == 32 ]]; then
+  build=${TAVIK_BENCH_BUILD:-build/win32} toolchain=cmake/mingw-i686.cmake
+else
+  build=${TAVIK_BENCH_BUILD:-build/win64} toolchain=cmake/mingw-x86_64.cmake
+fi
+echo "measuring the $wine_bits-bit build in $build: $wine_reason" >&2
 size=1920x1080
 
 # A tree configured before the toolchain chose -Os keeps CMake's -O3 in its cache; renew it.
@@ -31,11 +40,10 @@ reset=()
 if grep -q '^CMAKE_CXX_FLAGS_RELEASE:STRING=.*-O3' "$build/CMakeCache.txt" 2>/dev/null; then
   reset=(-U CMAKE_CXX_FLAGS_RELEASE -U CMAKE_C_FLAGS_RELEASE)
 fi
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${reset[@]}" >/dev/null
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${reset[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target Tavik TavikTicks TavikLiteral TavikFloor >/dev/null
 
-export WINEDEBUG=-all
-export WINEPREFIX=$PWD/$build/wineprefix-bench
+wine_use "$wine_bits" "$PWD/$build/wineprefix-bench"
 
 display=
 for n in $(seq 300 399); do
@@ -58,17 +66,11 @@ xvfb=$!
 export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-if [[ ! -f $WINEPREFIX/.tavik-bench ]]; then
-  echo "making the Wine prefix $WINEPREFIX (once) ..." >&2
-  wineboot -i >/dev/null 2>&1
-  # Xvfb has no window manager. Wine would wait for one to withdraw every window it hides, two
-  # seconds each time; windows it does not hand to a window manager go at once.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  wineserver -w
-  touch "$WINEPREFIX/.tavik-bench"
-fi
+# Xvfb has no window manager. Wine would wait for one to withdraw every window it hides, two
+# seconds each time; windows it does not hand to a window manager go at once.
+wine_make_prefix wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
 # One wineserver for the whole run, so that none of the programs pays for starting it.
 wineserver -p
 
-python3 bench/measure.py --build "$build" --prefix "$WINEPREFIX" --xvfb-pid "$xvfb" \
-  --rounds "$rounds" --seconds "$seconds" --size "$size" "${compare[@]}"
+python3 bench/measure.py --build "$build" --bits "$wine_bits" --prefix "$WINEPREFIX" \
+  --xvfb-pid "$xvfb" --rounds "$rounds" --seconds "$seconds" --size "$size" "${compare[@]}"

@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # Installs what building and testing Tavik needs on Debian 12, and nothing when it is all there.
 set -euo pipefail
+source "$(dirname "$0")/wine-env.sh"
 
 packages=(
   cmake g++ make libgtest-dev libbenchmark-dev libpng-dev
-  g++-mingw-w64-i686-win32 wine wine32:i386 xvfb xdotool imagemagick x11-utils
+  g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine64
+  xvfb xdotool imagemagick x11-utils
   clang libclang-rt-14-dev
   # the Linux program: X11 with shared memory, Xft and a sans font; XFixes for its tests
   libx11-dev libxext-dev libxft-dev libxfixes-dev fonts-dejavu-core
+  # the Linux program's package and its tests: XScreenSaver's daemon, a window manager and a panel
+  libxml2-utils dpkg-dev xscreensaver openbox tint2
 )
+# 32-bit Wine comes from the i386 architecture, and only runs where the kernel executes i386 code.
+i386=no
+if wine_host_runs_i386; then
+  i386=yes
+  packages+=(wine32:i386)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -20,8 +30,7 @@ done
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 echo "installing: ${missing[*]}"
-# 32-bit Wine comes from the i386 architecture.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if [[ $i386 == yes ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${sudo[@]}" dpkg --add-architecture i386
 fi
 "${sudo[@]}" apt-get update -qq

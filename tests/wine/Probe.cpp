@@ -406,7 +406,7 @@ int EndSession(const char* caption) {
     LRESULT delivered = SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
                                             SMTO_ABORTIFHUNG, 5000, &answer);
     Put("query.delivered", delivered != 0 ? 1 : 0);
-    Put("query.answer", long(answer));
+    Put("query.answer", std::to_string(answer));
     delivered = SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF,
                                     SMTO_ABORTIFHUNG, 5000, &answer);
     Put("end.delivered", delivered != 0 ? 1 : 0);

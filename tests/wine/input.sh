@@ -3,27 +3,11 @@
 # simulated window system's tests play too), each from a fresh start: "keeps" cases leave it
 # running, "ends" cases end it and give the taskbar back.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../lib/input.sh"
 
-# play INPUT: the case's input, in xdotool's words, given to the real display.
-play() {
-    local verb x y
-    read -r verb x y <<<"$1"
-    case $verb in
-    key) xdotool key "$x" ;;
-    click) xdotool click "$x" ;;
-    mousemove_relative)
-        if [[ $x == 0 && $y == 0 ]]; then
-            # xdotool moves by 0, 0 without the system reporting anything: nothing moved. The
-            # probe sets the pointer to where it already is, which the system does report to the
-            # window under it, at the unchanged position.
-            probe nudge >/dev/null
-        else
-            xdotool mousemove_relative -- "$x" "$y" # "--": y may be negative
-        fi
-        ;;
-    *) die "unknown input in the table: $1" ;;
-    esac
-}
+# The probe sets the pointer to where it already is, which the system reports to the window
+# under it, at the unchanged position.
+nudge() { probe nudge >/dev/null; }
 
 # run_case OUTCOME INPUT
 run_case() {
@@ -52,14 +36,6 @@ run_case() {
 }
 
 start_session 1024 768
-cases=0
-while read -r outcome input; do
-    [[ -z $outcome || $outcome == \#* ]] && continue
-    [[ $outcome == keeps || $outcome == ends ]] || die "unknown outcome in the table: $outcome"
-    run_case "$outcome" "$input"
-    cases=$((cases + 1))
-done <"${TAVIK_INPUT_CASES:?}"
-((cases > 0)) || die "no input cases in $TAVIK_INPUT_CASES"
-echo "$cases cases played"
+play_cases "${TAVIK_INPUT_CASES:?}" run_case
 
 finish

@@ -1,63 +1,18 @@
 # Shared by the tests that run the real Tavik.scr under Wine: a Wine session on a virtual X
-# display, the probe, waiting on conditions, and checks that count failures. Sourced by each
-# test script; CTest sets the environment (tests/wine/CMakeLists.txt):
+# display and the probe, with the checks, the waiting and the display of tests/lib. Sourced by
+# each test script; CTest sets the environment (tests/wine/CMakeLists.txt):
 #   TAVIK_SCR, TAVIK_DAMAGED_SCR, TAVIK_DAMAGED_LINE, TAVIK_PROBE, TAVIK_NATIVE_TOOLS,
-#   TAVIK_MAIN_DFM, TAVIK_INPUT_CASES, TAVIK_OUT (pictures of failures go there), WINEPREFIX
+#   TAVIK_MAIN_DFM, TAVIK_INPUT_CASES, TAVIK_OUT (pictures of failures go there),
+#   TAVIK_WINE_BITS (the build's architecture, whose Wine runs it), WINEPREFIX
 set -uo pipefail
-export WINEDEBUG=-all
-: "${TAVIK_SCR:?}" "${TAVIK_PROBE:?}" "${TAVIK_OUT:?}" "${WINEPREFIX:?}"
-export WINEPREFIX
+: "${TAVIK_SCR:?}" "${TAVIK_PROBE:?}" "${TAVIK_OUT:?}" "${TAVIK_WINE_BITS:?}" "${WINEPREFIX:?}"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh"
+wine_use "$TAVIK_WINE_BITS" "$WINEPREFIX" || exit 1
 
-failures=0
-xvfb_pid=
 saver_pid=
 saver_exit=
-screen_width=
-screen_height=
-
-# --- checks ---
-
-pass() { echo "ok: $*"; }
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-# Stops the test at once: what follows cannot run.
-die() {
-    echo "ERROR: $*" >&2
-    exit 1
-}
-# check WHAT EXPECTED ACTUAL
-check() {
-    if [[ $2 == "$3" ]]; then
-        pass "$1: $3"
-    else
-        fail "$1: expected '$2', got '$3'"
-    fi
-}
-finish() {
-    if ((failures > 0)); then
-        echo "$failures check(s) failed"
-        exit 1
-    fi
-    echo "all checks passed"
-    exit 0
-}
-
-# wait_until SECONDS WHAT COMMAND...: runs COMMAND every tenth of a second until it succeeds;
-# fails the check WHAT when SECONDS pass first.
-wait_until() {
-    local seconds=$1 what=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        if ((SECONDS >= deadline)); then
-            fail "$what: not within ${seconds}s"
-            return 1
-        fi
-        sleep 0.1
-    done
-}
 
 # --- the probe ---
 
@@ -81,28 +36,6 @@ probe() {
 value() { sed -n "s/^$1=//p"; }
 
 # --- the session: a virtual display, Wine's virtual desktop with its taskbar ---
-
-display_ready() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
-
-# start_display WIDTH HEIGHT: an Xvfb screen of that size on a free display among :200..:299.
-start_display() {
-    local n first=$((200 + RANDOM % 100))
-    for ((i = 0; i < 100; i++)); do
-        n=$((200 + (first - 200 + i) % 100))
-        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 "${1}x${2}x24" -nolisten tcp >/dev/null 2>&1 &
-        xvfb_pid=$!
-        export DISPLAY=":$n"
-        for _ in $(seq 100); do
-            display_ready && return 0
-            kill -0 "$xvfb_pid" 2>/dev/null || break # another server took the number
-            sleep 0.1
-        done
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    done
-    die "no virtual display could be started on :200..:299"
-}
 
 taskbar_visible() { [[ $(probe taskbar | value visible) == 1 ]]; }
 
@@ -130,10 +63,7 @@ end_session() {
     rm -f "$probe_answer"
     wineserver -k 2>/dev/null
     timeout 30 wineserver -w 2>/dev/null
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+    stop_display
 }
 
 # --- the saver ---
@@ -168,12 +98,3 @@ stop_saver() {
     wait_until 15 "the stopped saver's window goes" saver_window_gone
 }
 saver_window_gone() { [[ $(probe window | value found) == 0 ]]; }
-
-# --- the screen ---
-
-# screenshot FILE [WIDTH HEIGHT]: the display's top-left WIDTH x HEIGHT (the screen by default),
-# where Wine's desktop is.
-screenshot() {
-    local width=${2:-$screen_width} height=${3:-$screen_height}
-    import -window root -crop "${width}x${height}+0+0" +repage "PNG24:$1"
-}

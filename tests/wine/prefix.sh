@@ -5,17 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 trap end_session EXIT
 
-ready=$WINEPREFIX/.tavik-ready
-[[ -f $ready ]] && exit 0
-
-rm -rf "$WINEPREFIX"
-# No display: the prefix needs none. Mono and Gecko are not needed, and without them Wine
-# would ask for a download.
-unset DISPLAY
-export WINEDLLOVERRIDES="mscoree,mshtml="
-timeout 240 wineboot -i >/dev/null 2>&1 || die "wineboot could not make the prefix $WINEPREFIX"
-timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1 ||
-    die "cannot set the default desktop"
-timeout 60 wineserver -w
-touch "$ready"
-echo "made $WINEPREFIX"
+wine_make_prefix wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f ||
+    die "no Wine prefix"
+echo "$TAVIK_WINE_BITS-bit Wine prefix: $WINEPREFIX"

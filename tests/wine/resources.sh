@@ -3,6 +3,7 @@
 # the window description.
 source "$(dirname "$0")/lib.sh"
 trap end_session EXIT
+echo "reading $TAVIK_SCR"
 
 expected_version="found=1
 fixed.FileVersion=1.0.0.0

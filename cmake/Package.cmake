@@ -1,0 +1,44 @@
+# The Linux program as an XScreenSaver hack: where `cmake --install` puts it, and the Debian
+# package `cpack -G DEB` makes of it. XScreenSaver's daemon looks for hacks in
+# PREFIX/libexec/xscreensaver, its settings tool for their descriptions in
+# PREFIX/share/xscreensaver/config, and man finds hacks in section 6.
+include(GNUInstallDirs)
+
+set(TAVIK_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+set(TAVIK_HACK_CONFIG_DIR ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+set(TAVIK_MAN_DIR ${CMAKE_INSTALL_MANDIR}/man6)
+
+# Debian wants manual pages compressed, and compressed the same on every build (-n: no name
+# or time stamp inside).
+configure_file(${PROJECT_SOURCE_DIR}/shell/x11/tavik.6x.in ${PROJECT_BINARY_DIR}/tavik.6x @ONLY)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/tavik.6x.gz
+  COMMAND gzip -9 -n -c tavik.6x > tavik.6x.gz
+  DEPENDS ${PROJECT_BINARY_DIR}/tavik.6x
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  VERBATIM)
+add_custom_target(tavik_man ALL DEPENDS ${PROJECT_BINARY_DIR}/tavik.6x.gz)
+
+install(TARGETS tavik RUNTIME DESTINATION ${TAVIK_HACK_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/shell/x11/tavik.xml DESTINATION ${TAVIK_HACK_CONFIG_DIR})
+install(FILES ${PROJECT_BINARY_DIR}/tavik.6x.gz DESTINATION ${TAVIK_MAN_DIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tavik)
+set(CPACK_PACKAGE_VENDOR Tavik)
+set(CPACK_PACKAGE_CONTACT "Tavik developers <tavik@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver: a bicycle rides on a scrolling landscape line")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A white landscape line scrolls to the left across a black screen while a little silver\n"
+    "bicycle rides on it at the centre. The picture is the same, pixel for pixel, as the\n"
+    "Windows screen saver of the same name draws. Tavik runs on its own (tavik /s) and as a\n"
+    "display hack of XScreenSaver.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+# The libraries the program links, by the packages that hold them, as dpkg-shlibdeps finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
+include(CPack)

@@ -1,0 +1,84 @@
+# A virtual X display (Xvfb) for a test, and pictures of it. Sourced after checks.sh.
+#   start_display WIDTH HEIGHT [XVFB-OPTION...]  a screen of that size; sets DISPLAY,
+#                                                 screen_width, screen_height and xvfb_pid
+#   stop_display
+#   screenshot FILE [WIDTH HEIGHT]                the screen, or its top-left WIDTH x HEIGHT
+#   wait_screen_is_frame OUTDIR LEAST_FRAME       the screen is a frame of the simulated saver
+
+xvfb_pid=
+screen_width=
+screen_height=
+
+display_ready() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
+
+# Picks a free display among :200..:299. Two tests may pick the same number at once: the one
+# whose server cannot take it tries the next. -noreset: a server resets itself when its last
+# client leaves, and for that while refuses new ones; the readiness check is such a client.
+start_display() {
+    local width=$1 height=$2 n first=$((200 + RANDOM % 100))
+    shift 2
+    for ((i = 0; i < 100; i++)); do
+        n=$((200 + (first - 200 + i) % 100))
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" -screen 0 "${width}x${height}x24" -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=":$n"
+        for _ in $(seq 100); do
+            if display_ready; then
+                screen_width=$width
+                screen_height=$height
+                return 0
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break # another server took the number
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    done
+    die "no virtual display could be started on :200..:299"
+}
+
+stop_display() {
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    fi
+}
+
+screenshot() {
+    local width=${2:-$screen_width} height=${3:-$screen_height}
+    import -window root -crop "${width}x${height}+0+0" +repage "PNG24:$1"
+}
+
+# wait_screen_is_frame OUTDIR LEAST_FRAME: waits, up to a minute, until a screenshot of the
+# screen equals, pixel for pixel, the simulated saver's screen after frame LEAST_FRAME or a later
+# one, and puts that frame's number in matched_frame. The landscape is the same on every run, so
+# tavik-match ($tavik_match) finds that frame. A capture may hold half of a frame being drawn,
+# so five captures may show no frame at all before it gives up, leaving in OUTDIR the closest
+# frame (expected.png), the capture (actual.png) and their difference (diff.png).
+wait_screen_is_frame() {
+    local out=$1 least=$2 answer status attempts=0 deadline=$((SECONDS + 60))
+    matched_frame=
+    mkdir -p "$out"
+    while ((SECONDS < deadline && attempts < 5)); do
+        screenshot "$out/shot.png" || die "no screenshot of $DISPLAY"
+        answer=$("${tavik_match:?}" --size "${screen_width}x${screen_height}" --max-frames 3000 \
+            "$out/shot.png" "$out")
+        status=$?
+        echo "$answer"
+        if ((status == 0)); then
+            if ((${answer#frame } >= least)); then
+                matched_frame=${answer#frame }
+                rm -f "$out"/{shot,expected,actual,diff}.png
+                return 0
+            fi
+            sleep 0.5 # before LEAST_FRAME, waiting is all there is to do
+            continue
+        fi
+        ((status == 1)) || die "tavik-match failed: $answer"
+        attempts=$((attempts + 1))
+        sleep 0.2
+    done
+    return 1
+}

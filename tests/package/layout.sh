@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# `cmake --install` into a staging directory (DESTDIR) puts the program where XScreenSaver's
+# daemon looks for hacks, its description where the settings tool looks for one and its manual
+# page in section 6, and nothing else; and each of them is whole. CTest sets TAVIK_BUILD (the
+# build tree) and TAVIK_VERSION.
+set -uo pipefail
+source "$(dirname "$0")/../lib/checks.sh"
+source "$(dirname "$0")/installed.sh"
+: "${TAVIK_BUILD:?}" "${TAVIK_VERSION:?}"
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+# Any prefix: what lies below it is what counts.
+prefix=/opt/tavik-test
+DESTDIR=$stage cmake --install "$TAVIK_BUILD" --prefix "$prefix" >/dev/null ||
+    die "cmake --install failed"
+
+check "the installed files, with their modes" \
+    "$(printf '%s\n' \
+        "opt/tavik-test/libexec/xscreensaver/tavik 755" \
+        "opt/tavik-test/share/man/man6/tavik.6x.gz 644" \
+        "opt/tavik-test/share/xscreensaver/config/tavik.xml 644")" \
+    "$(find "$stage" -not -type d -printf '%P %m\n' | sort)"
+
+check_installed "$stage$prefix"
+finish
