@@ -36,16 +36,11 @@ if [[ -n ${DISPLAY:-} ]]; then
   exit 0
 fi
 
-display=:$((100 + RANDOM % 400))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
-export DISPLAY=$display
-display_up() { kill -0 "$xvfb" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
-for _ in $(seq 100); do display_up && break; sleep 0.1; done
-step "starting the virtual display $display (Xvfb)" display_up
+source tests/lib/display.sh
+trap 'wineserver -k 2>/dev/null; stop_display' EXIT
+step "starting a virtual display (Xvfb)" start_display 1024 768
 
-echo "No display: running Tavik on the virtual display $display for a few seconds."
+echo "No display: running Tavik on the virtual display $DISPLAY for a few seconds."
 wine explorer /desktop=shell,1024x768 "$build/Tavik.scr" /s &
 saver=$!
 sleep 4

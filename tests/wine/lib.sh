@@ -49,7 +49,7 @@ start_session() {
     screen_height=$2
     trap end_session EXIT
     wineserver -k 2>/dev/null
-    start_display "$1" "$2"
+    start_display "$1" "$2" || die "no virtual display"
     timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "${1}x${2}" /f \
         >/dev/null 2>&1 || die "cannot set the desktop's size"
     # A desktop that the registry tool itself may have brought up goes away first.
