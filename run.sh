@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Builds Tavik.scr and runs it as a screen saver ("/s") under Wine: the 32-bit build where this
-# host runs 32-bit Wine, else the 64-bit one (TAVIK_WINE_BITS=32 or 64 chooses). On a machine
-# without a display it runs on a virtual one for a few seconds and saves a screenshot in build/.
+# Builds Tavik and runs it as a screen saver ("/s").
+#   ./run.sh           Tavik.scr under Wine: the 32-bit build where this host runs 32-bit Wine,
+#                      else the 64-bit one (TAVIK_WINE_BITS=32 or 64 chooses)
+#   ./run.sh --native  the Linux program, build/native/tavik, on X11
+# On a machine without a display it runs on a virtual one for a few seconds and saves a
+# screenshot in build/.
 set -uo pipefail
+saver=
 cd "$(dirname "$0")"
+
+case ${1:-} in
+'') native= ;;
+--native) native=yes ;;
+*)
+  echo "usage: ./run.sh [--native]" >&2
+  exit 2
+  ;;
+esac
 
 # step WHAT COMMAND...: runs COMMAND; when it fails, says that WHAT failed and stops.
 step() {
@@ -15,41 +28,86 @@ step() {
   exit "$status"
 }
 
-source scripts/wine-env.sh
-wine_choose || exit 1
-if [[ $wine_bits == 32 ]]; then
-  build=build/win32 toolchain=cmake/mingw-i686.cmake
-else
-  build=build/win64 toolchain=cmake/mingw-x86_64.cmake
-fi
-echo "Running the $wine_bits-bit Tavik.scr ($build) under $wine_bits-bit Wine: $wine_reason."
-
-step "installing what Tavik needs" ./scripts/install-deps.sh
-step "configuring $build" cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTAVIK_TESTS=OFF >/dev/null
-step "building $build/Tavik.scr" cmake --build "$build" -j"$(nproc)" --target Tavik
-step "choosing Wine" wine_use "$wine_bits"
-step "making the Wine prefix $WINEPREFIX" wine_make_prefix
-
-if [[ -n ${DISPLAY:-} ]]; then
-  echo "Tavik is running: move the mouse or press a key to end it."
-  step "Tavik.scr under Wine" wine "$build/Tavik.scr" /s
-  exit 0
-fi
-
+# A virtual display (Xvfb, picked by tests/lib/display.sh) for the run, in DISPLAY, ended when
+# the script ends. END is what must end before it.
 source tests/lib/display.sh
-trap 'wineserver -k 2>/dev/null; stop_display' EXIT
-step "starting a virtual display (Xvfb)" start_display 1024 768
+start_virtual_display() {
+  trap "$1; stop_display" EXIT
+  step "starting a virtual display (Xvfb)" start_display 1024 768
+}
 
-echo "No display: running Tavik on the virtual display $DISPLAY for a few seconds."
-wine explorer /desktop=shell,1024x768 "$build/Tavik.scr" /s &
-saver=$!
-sleep 4
-if ! kill -0 "$saver" 2>/dev/null; then
-  wait "$saver"
-  echo "run.sh: Tavik.scr under Wine ended before the screenshot (exit $?)" >&2
-  exit 1
+# run_for_a_screenshot WHAT SCREENSHOT COMMAND...: runs COMMAND, the saver, on the virtual display
+# for a few seconds, takes the screenshot and ends the saver with a key.
+run_for_a_screenshot() {
+  local what=$1 screenshot=$2
+  shift 2
+  echo "No display: running Tavik on the virtual display $DISPLAY for a few seconds."
+  "$@" &
+  saver=$!
+  sleep 4
+  if ! kill -0 "$saver" 2>/dev/null; then
+    wait "$saver"
+    echo "run.sh: $what ended before the screenshot (exit $?)" >&2
+    exit 1
+  fi
+  step "taking the screenshot" import -window root "$screenshot"
+  step "ending the saver with a key" xdotool key shift
+}
+
+saver_ended() { ! kill -0 "$saver" 2>/dev/null; }
+
+run_native() {
+  local program=build/native/tavik screenshot=build/tavik-native-screenshot.png
+  echo "Running the Linux program $program."
+  step "installing what Tavik needs" ./scripts/install-deps.sh
+  step "configuring build/native" cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
+  step "building $program" cmake --build build/native -j"$(nproc)" --target tavik
+
+  if [[ -n ${DISPLAY:-} ]]; then
+    echo "Tavik is running: move the mouse or press a key to end it."
+    step "$program" "$program" /s
+    exit 0
+  fi
+
+  start_virtual_display 'kill $saver 2>/dev/null'
+  run_for_a_screenshot "$program" "$screenshot" "$program" /s
+  for _ in $(seq 100); do saver_ended && break; sleep 0.1; done
+  step "ending the saver" saver_ended
+  step "$program" wait "$saver"
+  echo "Screenshot: $screenshot"
+}
+
+run_wine() {
+  source scripts/wine-env.sh
+  wine_choose || exit 1
+  if [[ $wine_bits == 32 ]]; then
+    build=build/win32 toolchain=cmake/mingw-i686.cmake
+  else
+    build=build/win64 toolchain=cmake/mingw-x86_64.cmake
+  fi
+  echo "Running the $wine_bits-bit Tavik.scr ($build) under $wine_bits-bit Wine: $wine_reason."
+
+  step "installing what Tavik needs" ./scripts/install-deps.sh
+  step "configuring $build" cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTAVIK_TESTS=OFF >/dev/null
+  step "building $build/Tavik.scr" cmake --build "$build" -j"$(nproc)" --target Tavik
+  step "choosing Wine" wine_use "$wine_bits"
+  step "making the Wine prefix $WINEPREFIX" wine_make_prefix
+
+  if [[ -n ${DISPLAY:-} ]]; then
+    echo "Tavik is running: move the mouse or press a key to end it."
+    step "Tavik.scr under Wine" wine "$build/Tavik.scr" /s
+    exit 0
+  fi
+
+  start_virtual_display 'wineserver -k 2>/dev/null'
+  run_for_a_screenshot "Tavik.scr under Wine" build/tavik-screenshot.png \
+    wine explorer /desktop=shell,1024x768 "$build/Tavik.scr" /s
+  step "waiting for Wine to end" timeout 30 wineserver -w
+  echo "Screenshot: build/tavik-screenshot.png"
+}
+
+if [[ -n $native ]]; then
+  run_native
+else
+  run_wine
 fi
-step "taking the screenshot" import -window root build/tavik-screenshot.png
-step "ending the saver with a key" xdotool key shift
-step "waiting for Wine to end" timeout 30 wineserver -w
-echo "Screenshot: build/tavik-screenshot.png"
