@@ -1,6 +1,7 @@
 // The floor of the measurement: the same form library on the same backend, a window in the
 // saver's full-screen state and a 20 ms timer whose handler does nothing. What the saver costs
 // above this is the cost of its drawing. A key press ends it, as it ends the saver.
+#include "bench/BenchProgram.h"
 #include "bench/TickLog.h"
 #include "forms/Forms.h"
 #include "forms/Published.h"
@@ -23,7 +24,7 @@ class TFloor : public forms::TForm {
     }
 };
 
-int main() {
+int tavik::bench::RunProgram() {
     forms::TApplication application;
     TFloor* floor = nullptr;
     if (!tavik::StartUp(application, floor))

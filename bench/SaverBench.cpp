@@ -1,6 +1,7 @@
-// The saver with its animation ticks logged (see TickLog.h): the program entry of Tavik.scr,
-// plus the log. Built twice for the measurement, with the saver's frame and with the literal
-// one (TAVIK_LITERAL_FRAME, see LiteralFrame.h), and never shipped.
+// The saver with its animation ticks logged (see TickLog.h): the program's start, plus the log.
+// Built twice for each measurement, with the saver's frame and with the literal one
+// (TAVIK_LITERAL_FRAME, see LiteralFrame.h), and never shipped.
+#include "bench/BenchProgram.h"
 #include "bench/TickLog.h"
 #include "saver/MainUnit.h"
 #include "shell/StartUp.h"
@@ -8,7 +9,7 @@
 #include "bench/LiteralFrame.h"
 #endif
 
-int main() {
+int tavik::bench::RunProgram() {
     forms::TApplication application;
     if (!tavik::StartUp(application, Main))
         return 1;

@@ -2,10 +2,14 @@
 
 #include "tests/AllocationCounter.h"
 
+#ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#else
+#include <ctime>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +19,7 @@ namespace tavik::bench {
 namespace {
 
 struct Tick {
-    LONGLONG time;
+    long long microseconds;
     std::size_t allocated;
 };
 
@@ -24,11 +28,38 @@ struct Tick {
 constexpr std::size_t kMaxTicks = 1 << 18;
 std::vector<Tick> ticks;
 
-void NoteTick() {
+#ifdef _WIN32
+// Wine's performance counter is the Linux monotonic clock, which the measurement reads too.
+long long NowMicroseconds() {
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
+    return now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency;
+}
+
+// The program's own allocations: the system's DLLs allocate from heaps of their own.
+std::size_t AllocatedSoFar() { return testing::AllocatedBytes(); }
+#else
+long long NowMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+std::size_t mallocBytes = 0; // the event loop is the program's only thread
+
+// Every allocation of the process: Xlib's, the C++ runtime's operator new and the program's
+// all come through malloc (the definitions at the end of this file).
+std::size_t AllocatedSoFar() { return mallocBytes; }
+#endif
+
+void NoteTick() {
     if (ticks.size() < kMaxTicks)
-        ticks.push_back({now.QuadPart, testing::AllocatedBytes()});
+        ticks.push_back({NowMicroseconds(), AllocatedSoFar()});
 }
 
 } // namespace
@@ -50,12 +81,33 @@ void WriteTickLog() {
     std::FILE* file = std::fopen(path, "w");
     if (file == nullptr)
         return;
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
     for (const Tick& tick : ticks)
-        std::fprintf(file, "%lld %llu\n", tick.time * 1000000 / frequency.QuadPart,
+        std::fprintf(file, "%lld %llu\n", tick.microseconds,
                      static_cast<unsigned long long>(tick.allocated));
     std::fclose(file);
 }
 
 } // namespace tavik::bench
+
+#ifndef _WIN32
+// glibc lets a program define the allocation functions; its own stay reachable under these
+// names, and free and the aligned ones need no counting wrapper.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+
+void* malloc(std::size_t size) noexcept {
+    tavik::bench::mallocBytes += size;
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    tavik::bench::mallocBytes += count * size;
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) noexcept {
+    tavik::bench::mallocBytes += size;
+    return __libc_realloc(p, size);
+}
+}
+#endif

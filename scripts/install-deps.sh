@@ -12,6 +12,8 @@ packages=(
   libx11-dev libxext-dev libxft-dev libxfixes-dev fonts-dejavu-core
   # the Linux program's package and its tests: XScreenSaver's daemon, a window manager and a panel
   libxml2-utils dpkg-dev xscreensaver openbox tint2
+  # the native measurement's peers: XScreenSaver's helix, wander and qix
+  xscreensaver-data-extra
 )
 # 32-bit Wine comes from the i386 architecture, and only runs where the kernel executes i386 code.
 i386=no

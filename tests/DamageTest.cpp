@@ -62,6 +62,45 @@ TEST(Damage, ALineAcrossTheWidthIsKeptPerBand) {
     EXPECT_TRUE(damage.Take().empty());
 }
 
+// A line erased and drawn again further on (as the landscape moves) costs its old rows and its
+// new ones in each band, not the rows between them; a line longer than tall costs exactly the
+// rows it lights there.
+TEST(Damage, ALineMovedOnKeepsItsOldAndNewRowsApart) {
+    Damage damage;
+    damage.Reset(64, 100, 8);
+    damage.AddLine({0, 10}, {64, 42}); // one row down every other column
+    damage.AddLine({0, 50}, {64, 82});
+    auto rects = damage.Take();
+    ASSERT_EQ(rects.size(), 16u);
+    EXPECT_EQ(rects[0], (TRect{0, 10, 8, 14}));
+    EXPECT_EQ(rects[1], (TRect{0, 50, 8, 54}));
+    EXPECT_EQ(rects[14], (TRect{56, 38, 64, 42}));
+    EXPECT_EQ(rects[15], (TRect{56, 78, 64, 82}));
+    for (const TRect& r : rects)
+        EXPECT_EQ(r.Height(), 4) << testing::PrintToString(r);
+}
+
+// A band keeps two spans of rows: a third joins whichever is nearer, and spans that come to
+// touch become one.
+TEST(Damage, ABandKeepsItsTwoSpansWithTheWidestGap) {
+    Damage damage;
+    damage.Reset(4, 40, 4);
+    damage.AddRect({0, 0, 4, 2});
+    damage.AddRect({0, 20, 4, 22});
+    damage.AddRect({0, 6, 4, 8}); // 4 rows below the first, 12 above the second
+    auto rects = damage.Take();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0], (TRect{0, 0, 4, 8}));
+    EXPECT_EQ(rects[1], (TRect{0, 20, 4, 22}));
+
+    damage.AddRect({0, 0, 4, 2});
+    damage.AddRect({0, 4, 4, 6});
+    damage.AddRect({0, 2, 4, 4}); // fills the gap
+    rects = damage.Take();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], (TRect{0, 0, 4, 6}));
+}
+
 // Neighbouring bands with the same rows come out as one rectangle; the rest stay apart and never
 // overlap; everything is clipped to the surface.
 TEST(Damage, RectanglesMergeAcrossBandsAndClip) {

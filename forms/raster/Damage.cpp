@@ -19,6 +19,15 @@ std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
 }
 std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); }
 
+bool IsEmpty(const Damage::Span& s) { return s.top >= s.bottom; }
+// Spans that touch count as one: joining them adds no row.
+bool Apart(const Damage::Span& a, const Damage::Span& b) {
+    return a.bottom < b.top || b.bottom < a.top;
+}
+Damage::Span Joined(const Damage::Span& a, const Damage::Span& b) {
+    return {std::min(a.top, b.top), std::max(a.bottom, b.bottom)};
+}
+
 } // namespace
 
 void Damage::Reset(int width, int height, int bandWidth) {
@@ -26,13 +35,45 @@ void Damage::Reset(int width, int height, int bandWidth) {
     height_ = std::max(0, height);
     bandWidth_ = std::max(1, bandWidth);
     std::size_t count = std::size_t((width_ + bandWidth_ - 1) / bandWidth_);
-    bands_.assign(count, Band{kNothing, kNothing});
+    bands_.assign(count, Band{});
     rects_.clear();
-    rects_.reserve(count);
+    rects_.reserve(2 * count);
 }
 
 bool Damage::Empty() const {
-    return std::none_of(bands_.begin(), bands_.end(), [](Band b) { return b.top < b.bottom; });
+    return std::all_of(bands_.begin(), bands_.end(),
+                       [](const Band& b) { return IsEmpty(b.spans[0]) && IsEmpty(b.spans[1]); });
+}
+
+// A third span apart from both joins the nearer of its neighbours: the two spans kept are then
+// the ones with the widest gap between them.
+void Damage::Mark(Band& band, Span rows) {
+    Span& upper = band.spans[0];
+    Span& lower = band.spans[1];
+    if (IsEmpty(upper)) {
+        upper = rows;
+    } else if (!Apart(upper, rows)) {
+        upper = Joined(upper, rows);
+    } else if (IsEmpty(lower)) {
+        lower = rows;
+    } else if (!Apart(lower, rows)) {
+        lower = Joined(lower, rows);
+    } else {
+        Span s[3] = {upper, lower, rows};
+        std::sort(std::begin(s), std::end(s),
+                  [](const Span& a, const Span& b) { return a.top < b.top; });
+        if (s[1].top - s[0].bottom <= s[2].top - s[1].bottom)
+            upper = Joined(s[0], s[1]), lower = s[2];
+        else
+            upper = s[0], lower = Joined(s[1], s[2]);
+        return;
+    }
+    if (IsEmpty(lower))
+        return;
+    if (!Apart(upper, lower))
+        upper = Joined(upper, lower), lower = Span{kNothing, kNothing};
+    else if (lower.top < upper.top)
+        std::swap(upper, lower);
 }
 
 void Damage::AddRect(TRect rect) {
@@ -46,12 +87,33 @@ void Damage::AddRect(TRect rect) {
 
 // Rows top..bottom-1 (already clipped) in every band that columns left..right-1 reach.
 void Damage::MarkBands(int left, int right, int top, int bottom) {
-    for (int band = left / bandWidth_; band <= (right - 1) / bandWidth_; ++band) {
-        Band& b = bands_[std::size_t(band)];
-        if (b.top >= b.bottom)
-            b = {top, bottom};
-        else
-            b = {std::min(b.top, top), std::max(b.bottom, bottom)};
+    for (int band = left / bandWidth_; band <= (right - 1) / bandWidth_; ++band)
+        Mark(bands_[std::size_t(band)], Span{top, bottom});
+}
+
+// Step i of a line longer than tall lights column x0 + i (or x0 - i) on row
+// y0 +- floor((2 |dy| i + |dx| - 1 + bias) / (2 |dx|)), for i from 0 to |dx| - 1, with bias 1 for a
+// line going up: the raster's rule (Raster.cpp). The rows only ever move one way, so a band's
+// rows are the ones at its first and last column.
+void Damage::AddFlatLine(TPoint from, TPoint to) {
+    const std::int64_t x0 = from.x, y0 = from.y;
+    const std::int64_t dx = std::int64_t(to.x) - x0, dy = std::int64_t(to.y) - y0;
+    const std::int64_t length = std::abs(dx), rise = std::abs(dy);
+    const std::int64_t xStep = dx < 0 ? -1 : 1, yStep = dy < 0 ? -1 : 1, bias = dy < 0 ? 1 : 0;
+    auto rowAt = [&](std::int64_t x) {
+        std::int64_t i = (x - x0) * xStep;
+        return y0 + yStep * ((2 * rise * i + length - 1 + bias) / (2 * length));
+    };
+    std::int64_t first = std::max<std::int64_t>(xStep > 0 ? x0 : x0 - length + 1, 0);
+    std::int64_t last = std::min<std::int64_t>(xStep > 0 ? x0 + length - 1 : x0, width_ - 1);
+    for (std::int64_t left = first; left <= last;) {
+        std::int64_t right = std::min<std::int64_t>((left / bandWidth_ + 1) * bandWidth_ - 1, last);
+        std::int64_t a = rowAt(left), b = rowAt(right);
+        std::int64_t top = std::max<std::int64_t>(std::min(a, b), 0);
+        std::int64_t bottom = std::min<std::int64_t>(std::max(a, b) + 1, height_);
+        if (top < bottom)
+            MarkBands(int(left), int(right + 1), int(top), int(bottom));
+        left = right + 1;
     }
 }
 
@@ -61,6 +123,10 @@ void Damage::MarkBands(int left, int right, int top, int bottom) {
 // it; one row more each way covers the rounding.
 void Damage::AddLine(TPoint from, TPoint to) {
     std::int64_t x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
+    if (std::abs(x1 - x0) > std::abs(y1 - y0) && std::abs(x1 - x0) < kLongestExactLine) {
+        AddFlatLine(from, to);
+        return;
+    }
     std::int64_t left = std::max<std::int64_t>(std::min(x0, x1), 0);
     std::int64_t right = std::min<std::int64_t>(std::max(x0, x1) + 1, width_);
     std::int64_t lineTop = std::min(y0, y1), lineBottom = std::max(y0, y1) + 1;
@@ -92,20 +158,27 @@ void Damage::AddLine(TPoint from, TPoint to) {
     }
 }
 
+// A span joins the previous band's rectangle with the same rows: one of the last three
+// rectangles, as each band hands out two at most.
 std::span<const TRect> Damage::Take() {
     rects_.clear();
     for (std::size_t i = 0; i < bands_.size(); ++i) {
-        Band& b = bands_[i];
-        if (b.top >= b.bottom)
-            continue;
         int left = int(i) * bandWidth_;
         int right = std::min(left + bandWidth_, width_);
-        if (!rects_.empty() && rects_.back().Right == left && rects_.back().Top == b.top &&
-            rects_.back().Bottom == b.bottom)
-            rects_.back().Right = right;
-        else
-            rects_.push_back({left, b.top, right, b.bottom});
-        b = {kNothing, kNothing};
+        for (Span& span : bands_[i].spans) {
+            if (IsEmpty(span))
+                continue;
+            auto same = std::find_if(
+                rects_.rbegin(), rects_.rbegin() + std::min<std::ptrdiff_t>(3, std::ssize(rects_)),
+                [&](const TRect& r) {
+                    return r.Right == left && r.Top == span.top && r.Bottom == span.bottom;
+                });
+            if (same != rects_.rbegin() + std::min<std::ptrdiff_t>(3, std::ssize(rects_)))
+                same->Right = right;
+            else
+                rects_.push_back({left, span.top, right, span.bottom});
+            span = {kNothing, kNothing};
+        }
     }
     return rects_;
 }

@@ -1,6 +1,8 @@
 #include "forms/x11/Connection.h"
 
 #include "forms/Types.h"
+#include "forms/raster/Damage.h"
+#include "forms/x11/PresentLog.h"
 
 #include <X11/Xft/Xft.h>
 #include <X11/extensions/XShm.h>
@@ -69,6 +71,12 @@ bool ShmWanted() {
     return off == nullptr || *off == '\0' || std::string_view(off) == "0";
 }
 
+int BandWidth() {
+    const char* text = std::getenv("TAVIK_X11_BAND_WIDTH");
+    int columns = text != nullptr ? std::atoi(text) : 0;
+    return columns > 0 ? columns : raster::Damage::kDefaultBandWidth;
+}
+
 // Xlib ends the process when this returns; the line is all there is left to do.
 int OnIoError(Display*) {
     if (theConnection != nullptr)
@@ -117,7 +125,7 @@ Connection& Connection::Get() {
     return *theConnection;
 }
 
-Connection::Connection(const SessionOptions& options) : options_(options) {
+Connection::Connection(const SessionOptions& options) : options_(options), bandWidth_(BandWidth()) {
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) {
         std::string name = DisplayName();
@@ -251,12 +259,16 @@ Session::Session(SessionOptions options) {
         // window's tenth of a second; it is done before the window and its timer exist.
         if (options.host == HostKind::Own)
             XftInit(nullptr);
+        OpenPresentLog();
     } catch (...) {
         theConnection.reset();
         throw;
     }
 }
 
-Session::~Session() { theConnection.reset(); }
+Session::~Session() {
+    theConnection.reset();
+    WritePresentLog();
+}
 
 } // namespace forms::x11

@@ -1,6 +1,7 @@
 #include "forms/x11/Image.h"
 
 #include "forms/x11/Connection.h"
+#include "forms/x11/PresentLog.h"
 
 #include <X11/Xutil.h>
 
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <string>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -59,22 +59,7 @@ TColor PixelFormat::ColorOf(unsigned long pixel) const {
 
 namespace {
 
-// The server's answer to a put through shared memory into this drawable.
-struct CompletionOf {
-    int type;
-    Drawable drawable;
-};
-
-Bool IsCompletion(Display*, XEvent* event, XPointer argument) {
-    const auto* wanted = reinterpret_cast<const CompletionOf*>(argument);
-    return event->type == wanted->type &&
-           reinterpret_cast<const XShmCompletionEvent*>(event)->drawable == wanted->drawable;
-}
-
 constexpr int kNativeByteOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-
-// How long a put's answer may take before the drawable counts as gone with it.
-constexpr std::int64_t kCompletionPatienceMs = 1000;
 
 } // namespace
 
@@ -82,8 +67,9 @@ Image::Image(Display* display, Drawable drawable, Visual* visual, int depth,
              std::optional<int> shmEventBase)
     : display_(display), drawable_(drawable), visual_(visual), depth_(depth), format_(*visual),
       gc_(XCreateGC(display, drawable, 0, nullptr)) {
-    if (shmEventBase)
-        completionEvent_ = *shmEventBase + ShmCompletion;
+    sharedWanted_ = shmEventBase.has_value();
+    fastFormat_ =
+        visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
 }
 
 Image::~Image() {
@@ -97,10 +83,12 @@ void Image::Resize(int width, int height) {
 }
 
 void Image::Create(int width, int height) {
-    if (completionEvent_ && CreateShared(width, height))
+    stale_ = true;
+    sends_.reserve(std::size_t(width));
+    if (sharedWanted_ && CreateShared(width, height))
         return;
     // Shared memory failed once (the server is on another machine): it will not work later.
-    completionEvent_.reset();
+    sharedWanted_ = false;
     CreatePlain(width, height);
 }
 
@@ -160,7 +148,8 @@ void Image::Destroy() {
     if (image_ == nullptr)
         return;
     if (shared_) {
-        AwaitCompletion();
+        // The server reads the segment through its own mapping, and detaches it only after the
+        // puts queued before.
         XShmDetach(display_, &segment_);
         shmdt(segment_.shmaddr);
         image_->data = nullptr;
@@ -170,69 +159,111 @@ void Image::Destroy() {
     shared_ = false;
 }
 
-void Image::OnEvent(const XEvent& event) {
-    if (completionEvent_ && event.type == *completionEvent_ &&
-        reinterpret_cast<const XShmCompletionEvent&>(event).drawable == drawable_)
-        awaitingCompletion_ = false;
-}
-
-// The server may still be reading the shared memory of the last put; writing it now would show
-// half of the next frame in this one. Its answer has almost always arrived by the next frame.
-void Image::AwaitCompletion() {
-    if (!awaitingCompletion_)
-        return;
-    CompletionOf wanted{*completionEvent_, drawable_};
-    std::int64_t deadline = NowNs() / 1'000'000 + kCompletionPatienceMs;
-    XEvent event;
-    while (!XCheckIfEvent(display_, &event, IsCompletion, reinterpret_cast<XPointer>(&wanted))) {
-        std::int64_t left = deadline - NowNs() / 1'000'000;
-        if (left <= 0)
-            break;
-        XFlush(display_);
-        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-        poll(&fd, 1, int(left));
-        XEventsQueued(display_, QueuedAfterReading);
-    }
-    awaitingCompletion_ = false;
-}
-
-void Image::Convert(const raster::Surface& surface, TRect rect) {
-    const TColor* pixels = surface.Pixels().data();
-    auto width = std::size_t(surface.Width());
+// Writes the rectangle of surface into the image where it differs from what the image holds,
+// which is what the drawable was last sent; returns the smallest rectangle around the pixels
+// written (empty when none) and adds their number to changed. A stale image counts every pixel.
+TRect Image::Convert(const raster::Surface& surface, TRect rect, std::uint32_t& changed) {
+    TRect box{rect.Right, rect.Bottom, rect.Left, rect.Top};
+    auto note = [&box](int first, int last, int y) {
+        box = {std::min(box.Left, first), std::min(box.Top, y), std::max(box.Right, last + 1),
+               y + 1};
+    };
     if (image_->bits_per_pixel == 32 && image_->byte_order == kNativeByteOrder) {
+        const TColor* pixels = surface.Pixels().data();
+        auto width = std::size_t(surface.Width());
         for (int y = rect.Top; y < rect.Bottom; ++y) {
-            const TColor* from = pixels + std::size_t(y) * width + std::size_t(rect.Left);
-            char* to = image_->data + std::size_t(y) * std::size_t(image_->bytes_per_line) +
-                       std::size_t(rect.Left) * 4;
-            for (int x = rect.Left; x < rect.Right; ++x, ++from, to += 4) {
-                auto pixel = std::uint32_t(format_.PixelOf(*from));
-                std::memcpy(to, &pixel, 4);
+            const TColor* from = pixels + std::size_t(y) * width;
+            char* to = image_->data + std::size_t(y) * std::size_t(image_->bytes_per_line);
+            int first = rect.Right, last = -1;
+            // Without branches: which pixels differ follows no pattern a predictor could learn.
+            for (int x = rect.Left; x < rect.Right; ++x) {
+                TColor c = from[x];
+                auto pixel = fastFormat_
+                                 ? std::uint32_t((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF))
+                                 : std::uint32_t(format_.PixelOf(c));
+                std::uint32_t shown;
+                std::memcpy(&shown, to + 4 * x, 4);
+                bool differs = pixel != shown || stale_;
+                std::memcpy(to + 4 * x, &pixel, 4);
+                first = differs && x < first ? x : first;
+                last = differs ? x : last;
+                changed += differs ? 1u : 0u;
             }
+            if (last >= 0)
+                note(first, last, y);
         }
-        return;
+        return box;
     }
-    for (int y = rect.Top; y < rect.Bottom; ++y)
-        for (int x = rect.Left; x < rect.Right; ++x)
-            XPutPixel(image_, x, y, format_.PixelOf(surface.Pixel(x, y)));
+    for (int y = rect.Top; y < rect.Bottom; ++y) {
+        int first = 0, last = -1;
+        for (int x = rect.Left; x < rect.Right; ++x) {
+            unsigned long pixel = format_.PixelOf(surface.Pixel(x, y));
+            if (pixel == XGetPixel(image_, x, y) && !stale_)
+                continue;
+            XPutPixel(image_, x, y, pixel);
+            if (last < 0)
+                first = x;
+            last = x;
+            ++changed;
+        }
+        if (last >= 0)
+            note(first, last, y);
+    }
+    return box;
+}
+
+namespace {
+long Area(const TRect& r) { return long(r.Width()) * r.Height(); }
+TRect Around(const TRect& a, const TRect& b) {
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+} // namespace
+
+// A box joins one of the last few queued when the rectangle around both holds no pixel more than
+// the two: the same rows in neighbouring bands, which the change tracking hands out apart when
+// only some of their pixels changed.
+void Image::Queue(const TRect& box) {
+    std::size_t n = sends_.size();
+    for (std::size_t i = n; i > 0 && i + 3 > n; --i) {
+        TRect& queued = sends_[i - 1];
+        TRect around = Around(queued, box);
+        if (Area(around) <= Area(queued) + Area(box)) {
+            queued = around;
+            return;
+        }
+    }
+    sends_.push_back(box);
+}
+
+void Image::Send(const TRect& r) {
+    auto w = unsigned(r.Width()), h = unsigned(r.Height());
+    if (shared_)
+        XShmPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, r.Left, r.Top, w, h, False);
+    else
+        XPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, r.Left, r.Top, w, h);
 }
 
 void Image::Put(const raster::Surface& surface, std::span<const TRect> rects) {
     if (rects.empty() || image_ == nullptr || gone_)
         return;
-    if (shared_)
-        AwaitCompletion();
-    for (const TRect& rect : rects)
-        Convert(surface, rect);
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        const TRect& r = rects[i];
-        auto w = unsigned(r.Width()), h = unsigned(r.Height());
-        if (shared_)
-            XShmPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, r.Left, r.Top, w, h,
-                         i + 1 == rects.size() ? True : False);
-        else
-            XPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, r.Left, r.Top, w, h);
+    PresentRecord record;
+    if (PresentLogOpen())
+        record.microseconds = NowNs() / 1000;
+    sends_.clear();
+    for (const TRect& rect : rects) {
+        TRect box = Convert(surface, rect, record.changed);
+        record.examined += std::uint32_t(rect.Width() * rect.Height());
+        if (box.Left < box.Right)
+            Queue(box);
     }
-    awaitingCompletion_ = shared_;
+    stale_ = false;
+    for (const TRect& box : sends_) {
+        Send(box);
+        record.sent += std::uint32_t(box.Width() * box.Height());
+    }
+    record.requests = std::uint32_t(sends_.size());
+    NotePresent(record);
 }
 
 } // namespace forms::x11

@@ -9,8 +9,10 @@
 #include <X11/extensions/XShm.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace forms::x11 {
 
@@ -36,6 +38,10 @@ class PixelFormat {
 };
 
 // The image a window's pixels pass through on their way to the server, as large as the window.
+// It always holds what the drawable was last sent, so a put can leave out what has not changed.
+// Shared memory is written without waiting for the server to have read the last put: asking for
+// its answer would wake the program once more every frame. A pixel the server reads late shows
+// a later frame's value, which that frame's own put (it changed, so it is sent) brings anyway.
 class Image {
   public:
     // shmEventBase: MIT-SHM's first event number, or nothing to send every pixel through the
@@ -49,15 +55,15 @@ class Image {
     // A new image of that size. Allocates.
     void Resize(int width, int height);
     // Queues the requests that bring these rectangles of surface to the drawable; the caller
-    // flushes the connection. surface has the image's size.
+    // flushes the connection. surface has the image's size. Only the pixels that differ from
+    // what the drawable was last sent go, in the smallest rectangle around them within each of
+    // rects.
     void Put(const raster::Surface& surface, std::span<const TRect> rects);
-    // The server has read the shared memory of the last Put.
-    void OnEvent(const XEvent& event);
+    // The drawable has lost what it was sent (an exposure): the next Put sends its rectangles
+    // whole.
+    void Invalidate() { stale_ = true; }
     // The drawable has been destroyed: nothing more goes to it, and no answer will come.
-    void DrawableGone() {
-        gone_ = true;
-        awaitingCompletion_ = false;
-    }
+    void DrawableGone() { gone_ = true; }
     bool UsesSharedMemory() const { return shared_; }
     const PixelFormat& Format() const { return format_; }
 
@@ -66,21 +72,24 @@ class Image {
     bool CreateShared(int width, int height);
     void CreatePlain(int width, int height);
     void Destroy();
-    void AwaitCompletion();
-    void Convert(const raster::Surface& surface, TRect rect);
+    TRect Convert(const raster::Surface& surface, TRect rect, std::uint32_t& changed);
+    void Send(const TRect& rect);
+    void Queue(const TRect& box);
 
     Display* display_;
     Drawable drawable_;
     Visual* visual_;
     int depth_;
-    std::optional<int> completionEvent_;
+    bool sharedWanted_ = false;
     PixelFormat format_;
     GC gc_;
     XImage* image_ = nullptr;
     XShmSegmentInfo segment_{};
     bool shared_ = false;
-    bool awaitingCompletion_ = false;
     bool gone_ = false;
+    bool fastFormat_ = false;
+    bool stale_ = true;        // the drawable's pixels are not known to match the image's
+    std::vector<TRect> sends_; // reserved for one rectangle per column
 };
 
 } // namespace forms::x11

@@ -298,6 +298,7 @@ void AdoptForeignWindow(PlatformWindow& w) {
                                            c.shmEventBase());
     w.text = std::make_unique<x11::TextPainter>(c.display(), w.xid, attributes.visual,
                                                 attributes.colormap, attributes.depth);
+    w.pixels.SetBandWidth(c.bandWidth());
     Resize(w, {0, 0, attributes.width, attributes.height});
 }
 
@@ -330,6 +331,7 @@ void CreateOwnWindow(PlatformWindow& w) {
     w.image = std::make_unique<x11::Image>(display, w.xid, visual, depth, c.shmEventBase());
     w.text = std::make_unique<x11::TextPainter>(display, w.xid, visual,
                                                 DefaultColormap(display, c.screen()), depth);
+    w.pixels.SetBandWidth(c.bandWidth());
     w.pixels.Resize(width, height, ColorToRGB(form.Color()));
     w.image->Resize(width, height);
 }
@@ -464,8 +466,6 @@ void OnClientMessage(PlatformWindow& w, const XClientMessageEvent& event) {
 }
 
 void Dispatch(XEvent& event) {
-    for (PlatformWindow* w : windows)
-        w->image->OnEvent(event);
     if (event.type == ConfigureNotify && event.xconfigure.window == Connection::Get().root())
         OnScreenConfigure(event.xconfigure);
     PlatformWindow* w = WindowOf(event.xany.window);
@@ -473,7 +473,10 @@ void Dispatch(XEvent& event) {
         return;
     switch (event.type) {
     case Expose:
+        // The server has lost some of the window: whatever comes next goes whole.
         w->needsPaint = true;
+        w->pixels.MarkAllChanged();
+        w->image->Invalidate();
         break;
     case ConfigureNotify:
         OnConfigure(*w, event.xconfigure);

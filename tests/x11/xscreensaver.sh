@@ -66,7 +66,7 @@ log=$work/daemon.log
 start_display 1024 768 -ac
 # The program is found as the daemon finds its own hacks: by its name, on the PATH.
 "${as_user[@]}" env -i DISPLAY="$DISPLAY" HOME="$home" PATH="$prefix/libexec/xscreensaver:/usr/bin:/bin" \
-    xscreensaver -no-splash -verbose >"$log" 2>&1 &
+    ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} xscreensaver -no-splash -verbose >"$log" 2>&1 &
 daemon_pid=$!
 
 daemon_ready() { xscreensaver-command -time >/dev/null 2>&1; }
@@ -106,7 +106,9 @@ xdotool key shift
 wait_until 10 "the hack ends on a key press" process_gone "$pid"
 check "hacks still running after the key press" "" "$(hacks)"
 check "times the daemon started the hack" 1 "$(grep -cF "forked \"$command\"" "$log")"
-reports=$(grep -E '\(tavik\).*(exited|crashed|signal|status)' "$log")
+# The daemon names the hack's program in brackets when it says what became of it: only that it
+# stopped it may be said.
+reports=$(grep -F "($hack)" "$log" | grep -v ": killing pid [0-9]* ($hack)\$")
 check "the daemon's reports of the hack failing" "" "$reports"
 
 finish

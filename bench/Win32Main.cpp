@@ -1,0 +1,3 @@
+#include "bench/BenchProgram.h"
+
+int main() { return tavik::bench::RunProgram(); }

@@ -1,0 +1,33 @@
+// A bench program on X11: the saver's command line and its own full-screen window, like `tavik`
+// without its hack mode. The bench programs run beside `tavik` in the native measurement.
+#include "bench/BenchProgram.h"
+#include "forms/x11/X11Session.h"
+#include "shell/ProgramOptions.h"
+
+#include <cstdio>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+namespace tavik {
+std::string_view MainDescription();
+namespace bench {
+std::string_view FloorDescription();
+}
+} // namespace tavik
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv, argv + argc);
+    forms::x11::SessionOptions session;
+    session.programName = args.empty() ? "bench" : args[0];
+    session.commandLine = tavik::ReadProgramOptions(args, nullptr).formCommandLine;
+    session.resources.emplace("TMAIN", tavik::MainDescription());
+    session.resources.emplace("TFLOOR", tavik::bench::FloorDescription());
+    try {
+        forms::x11::Session open(session);
+        return tavik::bench::RunProgram();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", session.programName.c_str(), error.what());
+        return 1;
+    }
+}
