@@ -25,11 +25,16 @@ check "pointer held" grabbed "$(value pointer <<<"$grabs")"
 wait_until 10 "the pointer is hidden" pointer_hidden && pass "pointer while saving: hidden"
 check "the other program's window while saving" "$other_before" "$(probe attributes "$other_id")"
 
-# A window over part of the saver, gone again: the saver repaints what it uncovers, and the
-# screen is a frame of the simulated saver once more.
-start_window cover 400 300
+# A window over part of the saver and under the pointer, gone again. The pointer comes back
+# over the saver without having moved, which the window system reports to it as a move to
+# where the pointer is: the saver goes on. It repaints what it uncovers, and the screen is a
+# frame of the simulated saver once more.
+eval "$(xdotool getmouselocation --shell)"
+start_window cover $((X + 50)) $((Y + 50))
 sleep 0.5
 stop_window cover
+sleep 0.5
+check "a window appeared under the pointer and went: still running" yes "$(running)"
 least_frame=$((screen_width / 8 + 10))
 if wait_screen_is_frame "$TAVIK_OUT/saver-mode-uncovered" "$least_frame"; then
     pass "after a window over it has gone, the screen is the simulated frame $matched_frame"
