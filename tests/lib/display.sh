@@ -6,6 +6,7 @@
 #   stop_display
 #   screenshot FILE [WIDTH HEIGHT]                the screen, or its top-left WIDTH x HEIGHT
 #   wait_screen_is_frame OUTDIR LEAST_FRAME       the screen is a frame of the simulated saver
+#   check_screen_is_frame WHAT OUTDIR LEAST_FRAME the same, as a check
 
 xvfb_pid=
 screen_width=
@@ -86,4 +87,14 @@ wait_screen_is_frame() {
         sleep 0.2
     done
     return 1
+}
+
+# check_screen_is_frame WHAT OUTDIR LEAST_FRAME: the check that wait_screen_is_frame succeeds;
+# WHAT names the screen in its line.
+check_screen_is_frame() {
+    if wait_screen_is_frame "$2" "$3"; then
+        pass "$1 is the simulated frame $matched_frame"
+    else
+        fail "$1: no capture is a simulated frame of $3 or more; see $2/expected.png (the closest frame), actual.png and diff.png"
+    fi
 }

@@ -24,10 +24,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <optional>
 #include <string>
 #include <sys/wait.h>
@@ -51,54 +51,56 @@ std::string Hex(unsigned long value) {
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
-std::optional<long> CardinalProperty(Window window, const char* name) {
-    Atom type = 0;
+// A window's property as it is stored: its format (8, 16 or 32) and its items.
+struct Property {
+    int format = 0;
+    unsigned long count = 0;
+    std::vector<unsigned char> data; // 32-bit items are longs, as Xlib hands them out
+};
+
+std::optional<Property> ReadProperty(Window window, const char* name, Atom type, long length) {
+    Atom actualType = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False,
-                           XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, length, False,
+                           type, &actualType, &format, &count, &after, &data) != Success ||
         data == nullptr)
         return std::nullopt;
-    std::optional<long> value;
-    if (count == 1 && format == 32)
-        value = *reinterpret_cast<long*>(data);
+    std::size_t itemSize = format == 32 ? sizeof(long) : std::size_t(format / 8);
+    Property property{format, count, {data, data + count * itemSize}};
     XFree(data);
+    return property;
+}
+
+std::optional<long> CardinalProperty(Window window, const char* name) {
+    auto property = ReadProperty(window, name, XA_CARDINAL, 1);
+    if (!property || property->format != 32 || property->count != 1)
+        return std::nullopt;
+    long value = 0;
+    std::memcpy(&value, property->data.data(), sizeof value);
     return value;
 }
 
 std::string TextProperty(Window window, const char* name) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
-        data == nullptr)
+    auto property = ReadProperty(window, name, AnyPropertyType, 1024);
+    if (!property || property->format != 8)
         return "";
-    std::string text(reinterpret_cast<char*>(data), format == 8 ? count : 0);
-    XFree(data);
-    return text;
+    return {property->data.begin(), property->data.end()};
 }
 
 std::string AtomListProperty(Window window, const char* name) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False,
-                           XA_ATOM, &type, &format, &count, &after, &data) != Success ||
-        data == nullptr)
-        return "";
+    auto property = ReadProperty(window, name, XA_ATOM, 64);
     std::string list;
-    for (unsigned long i = 0; i < count && format == 32; ++i) {
-        char* atom = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i]);
+    for (unsigned long i = 0; property && property->format == 32 && i < property->count; ++i) {
+        long atom = 0;
+        std::memcpy(&atom, property->data.data() + i * sizeof(long), sizeof atom);
+        char* atomName = XGetAtomName(display, Atom(atom));
         if (!list.empty())
             list.append(1, ' ');
-        list.append(atom != nullptr ? atom : "?");
-        XFree(atom);
+        list.append(atomName != nullptr ? atomName : "?");
+        XFree(atomName);
     }
-    XFree(data);
     return list;
 }
 
@@ -250,9 +252,9 @@ int CommandHost(unsigned width, unsigned height) {
     XSetWindowAttributes attributes{};
     attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
     attributes.override_redirect = True;
-    Window window = XCreateWindow(display, root, 0, 0, width, height, 0, CopyFromParent,
-                                  InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect,
-                                  &attributes);
+    Window window =
+        XCreateWindow(display, root, 0, 0, width, height, 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
     XMapWindow(display, window);
     XSync(display, False);
     Say("id", Hex(window));

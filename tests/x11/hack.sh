@@ -15,11 +15,8 @@ start_display 1024 768
 wait_window_is_frame() {
     local what=$1 out=$TAVIK_OUT/hack-$1
     rm -rf "$out"
-    if screen_width=$2 screen_height=$3 wait_screen_is_frame "$out" $(($2 / 8 + 10)); then
-        pass "$what: the window is the simulated frame $matched_frame at ${2}x${3}"
-    else
-        fail "$what: no capture of the ${2}x${3} window is a simulated frame; see $out"
-    fi
+    screen_width=$2 screen_height=$3 \
+        check_screen_is_frame "$what: the ${2}x${3} window" "$out" $(($2 / 8 + 10))
 }
 
 # The display before the program starts: the windows on it, and the state of the one given.

@@ -6,33 +6,18 @@
 source "$(dirname "$0")/lib.sh"
 source "$x11_tests/../lib/input.sh"
 
-# run_case OUTCOME INPUT
-run_case() {
-    local outcome=$1 input=$2
+start_case() {
     start_saver /s
-    if ! wait_saver_covers || ! wait_until 10 "[$input] the pointer is hidden" pointer_hidden; then
-        fail "[$input] the saver did not start"
-        stop_saver
-        return
-    fi
-    play "$input"
-    if [[ $outcome == keeps ]]; then
-        # A generous while for the input to arrive and be handled; the saver must outlive it.
-        sleep 1.5
-        check "[$input] still running" yes "$(running)"
-        check "[$input] still covering the screen" "0,0,$screen_width,$screen_height" \
-            "$(probe window "$saver_pid" | value rect)"
-        kill -TERM "$saver_pid"
-    fi
-    if ! wait_saver_end "[$input]"; then
-        stop_saver
-        return
-    fi
-    check "[$input] exit status" 0 "$saver_exit"
-    check "[$input] the pointer shows afterwards" 1 "$(pointer_visible)"
+    wait_saver_covers && wait_until 10 "the pointer is hidden" pointer_hidden
 }
+check_saving() {
+    check "$1 still covering the screen" "0,0,$screen_width,$screen_height" \
+        "$(probe window "$saver_pid" | value rect)"
+}
+close_saver() { kill -TERM "$saver_pid"; }
+check_after() { check "$1 the pointer shows afterwards" 1 "$(pointer_visible)"; }
 
 start_display 1024 768
-play_cases "${TAVIK_INPUT_CASES:?}" run_case
+play_cases "${TAVIK_INPUT_CASES:?}" play_case
 
 finish

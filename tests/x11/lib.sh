@@ -14,9 +14,15 @@ work=$(mktemp -d)
 saver_pid=
 saver_exit=
 saver_errors=$work/stderr
+# Processes a test starts besides the program (a window manager, a panel), ended with it.
+helper_pids=()
 
 end_test() {
-    [[ -n $saver_pid ]] && kill "$saver_pid" 2>/dev/null && wait "$saver_pid" 2>/dev/null
+    local pid
+    for pid in $saver_pid "${helper_pids[@]}"; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
     stop_display
     rm -rf "$work"
 }

@@ -22,11 +22,7 @@ wait_saver_covers || die "the saver did not start: $(cat "$saver_errors")"
 # By this frame the landscape the saver made has crossed the whole screen: every part of the
 # picture is drawn, none is the flat start.
 least_frame=$((width / 8 + 10))
-if wait_screen_is_frame "$out" "$least_frame"; then
-    pass "the screen at ${width}x${height} is the simulated frame $matched_frame"
-else
-    fail "no capture at ${width}x${height} is a simulated frame of $least_frame or more; see $out/expected.png (closest frame), actual.png and diff.png"
-fi
+check_screen_is_frame "the screen at ${width}x${height}" "$out" "$least_frame"
 check "still running after the captures" yes "$(running)"
 check "nothing on standard error" "" "$(cat "$saver_errors")"
 

@@ -36,11 +36,8 @@ stop_window cover
 sleep 0.5
 check "a window appeared under the pointer and went: still running" yes "$(running)"
 least_frame=$((screen_width / 8 + 10))
-if wait_screen_is_frame "$TAVIK_OUT/saver-mode-uncovered" "$least_frame"; then
-    pass "after a window over it has gone, the screen is the simulated frame $matched_frame"
-else
-    fail "after a window over it has gone, no capture is a simulated frame; see $TAVIK_OUT/saver-mode-uncovered"
-fi
+check_screen_is_frame "after a window over it has gone, the screen" \
+    "$TAVIK_OUT/saver-mode-uncovered" "$least_frame"
 
 xdotool key shift
 wait_saver_end "saver mode:" || stop_saver
