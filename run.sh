@@ -28,26 +28,20 @@ step() {
   exit "$status"
 }
 
-# A virtual display (Xvfb) for the run, in DISPLAY, ended when the script ends. END is what must
-# end before it.
+# A virtual display (Xvfb, picked by tests/lib/display.sh) for the run, in DISPLAY, ended when
+# the script ends. END is what must end before it.
+source tests/lib/display.sh
 start_virtual_display() {
-  local end=$1
-  display=:$((100 + RANDOM % 400))
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb=$!
-  trap "$end; kill $xvfb 2>/dev/null" EXIT
-  export DISPLAY=$display
-  for _ in $(seq 100); do display_up && break; sleep 0.1; done
-  step "starting the virtual display $display (Xvfb)" display_up
+  trap "$1; stop_display" EXIT
+  step "starting a virtual display (Xvfb)" start_display 1024 768
 }
-display_up() { kill -0 "$xvfb" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
 
 # run_for_a_screenshot WHAT SCREENSHOT COMMAND...: runs COMMAND, the saver, on the virtual display
 # for a few seconds, takes the screenshot and ends the saver with a key.
 run_for_a_screenshot() {
   local what=$1 screenshot=$2
   shift 2
-  echo "No display: running Tavik on the virtual display $display for a few seconds."
+  echo "No display: running Tavik on the virtual display $DISPLAY for a few seconds."
   "$@" &
   saver=$!
   sleep 4

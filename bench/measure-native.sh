@@ -11,7 +11,7 @@
 # runs another build of tavik (an earlier commit's, say) the same way. --only runs some of the
 # programs: saver, ticks, literal, floor, helix, wander, qix, variant0, ..., compare0, ...
 # Builds the native build in build/native (or in $TAVIK_BENCH_BUILD) first. Starts its own Xvfb
-# display in :300-:399 for each size, and ends every process it started.
+# display (tests/lib/display.sh) for each size, and ends every process it started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,33 +43,13 @@ build=${TAVIK_BENCH_BUILD:-build/native}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tavik tavik-ticks tavik-literal tavik-floor >/dev/null
 
-xvfb=
-cleanup() {
-  if [[ -n $xvfb ]]; then kill "$xvfb" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
-
-free_display() {
-  for n in $(seq 300 399); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-      echo ":$n"
-      return
-    fi
-  done
-  echo "no free display in :300-:399" >&2
-  exit 1
-}
+source tests/lib/display.sh
+trap stop_display EXIT
 
 for size in "${sizes[@]}"; do
-  display=$(free_display)
-  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=$display
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  python3 bench/measure_native.py --build "$build" --xvfb-pid "$xvfb" --size "$size" \
+  start_display "${size%x*}" "${size#*x}"
+  python3 bench/measure_native.py --build "$build" --xvfb-pid "$xvfb_pid" --size "$size" \
     --rounds "$rounds" --seconds "$seconds" "${extra[@]}"
-  kill "$xvfb"
-  wait "$xvfb" 2>/dev/null || true
-  xvfb=
+  stop_display
   echo
 done

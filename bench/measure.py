@@ -16,8 +16,20 @@ import sys
 import tempfile
 import time
 
-SAVER_CAPTION = "Tavik v1.0 Dasko Morvel"
-FLOOR_CAPTION = "Tavik floor"
+
+def described_caption(path):
+    """The caption a window description (.dfm) gives its form: where the measurement finds the
+    program's window, typed nowhere else."""
+    with open(path, encoding="utf-8") as description:
+        for line in description:
+            if line.startswith("  Caption = '"):
+                return line.strip()[len("Caption = '"):-1].replace("''", "'")
+    raise SystemExit(f"{path}: no caption")
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAVER_CAPTION = described_caption(os.path.join(HERE, "..", "shell", "Main.dfm"))
+FLOOR_CAPTION = described_caption(os.path.join(HERE, "Floor.dfm"))
 
 
 class Program:

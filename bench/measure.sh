@@ -8,8 +8,8 @@
 # Defaults: 3 rounds of 10 s per program. Measures the build that run.sh runs: the 32-bit one
 # where this host runs 32-bit Wine, else the 64-bit one (TAVIK_WINE_BITS=32 or 64 chooses).
 # Builds it first in build/win32 or build/win64 (or in $TAVIK_BENCH_BUILD). Uses its own Wine
-# prefix (BUILD/wineprefix-bench, made once) and its own Xvfb display in :300-:399, and ends
-# every process it started.
+# prefix (BUILD/wineprefix-bench, made once) and its own Xvfb display (tests/lib/display.sh),
+# and ends every process it started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/wine-env.sh
@@ -45,26 +45,13 @@ cmake --build "$build" -j"$(nproc)" --target Tavik TavikTicks TavikLiteral Tavik
 
 wine_use "$wine_bits" "$PWD/$build/wineprefix-bench"
 
-display=
-for n in $(seq 300 399); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-    display=:$n
-    break
-  fi
-done
-[[ -n $display ]] || { echo "no free display in :300-:399" >&2; exit 1; }
-
-xvfb=
+source tests/lib/display.sh
 cleanup() {
   wineserver -k 2>/dev/null || true
-  if [[ -n $xvfb ]]; then kill "$xvfb" 2>/dev/null || true; fi
+  stop_display
 }
 trap cleanup EXIT
-
-Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_display "${size%x*}" "${size#*x}"
 
 # Xvfb has no window manager. Wine would wait for one to withdraw every window it hides, two
 # seconds each time; windows it does not hand to a window manager go at once.
@@ -73,4 +60,4 @@ wine_make_prefix wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
 wineserver -p
 
 python3 bench/measure.py --build "$build" --bits "$wine_bits" --prefix "$WINEPREFIX" \
-  --xvfb-pid "$xvfb" --rounds "$rounds" --seconds "$seconds" --size "$size" "${compare[@]}"
+  --xvfb-pid "$xvfb_pid" --rounds "$rounds" --seconds "$seconds" --size "$size" "${compare[@]}"

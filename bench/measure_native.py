@@ -16,11 +16,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from measure import (cpu_seconds, percentile, press_key_and_wait, read_ticks,  # noqa: E402
-                     short_path, wait_full_screen)
+from measure import (FLOOR_CAPTION, SAVER_CAPTION, cpu_seconds, percentile,  # noqa: E402
+                     press_key_and_wait, read_ticks, short_path, wait_full_screen)
 
-SAVER_CAPTION = "Tavik v1.0 Dasko Morvel"
-FLOOR_CAPTION = "Tavik floor"
 HACKS = "/usr/libexec/xscreensaver"
 
 

@@ -61,6 +61,9 @@ void PlayClick(forms::sim::World& world, int button) {
         return world.TurnWheel(120);
     case 5:
         return world.TurnWheel(-120);
+    case 6: // the horizontal wheel, which raises nothing either
+    case 7:
+        return world.TurnWheel(0);
     case 8:
         return world.PressButton(Button::X1);
     case 9:

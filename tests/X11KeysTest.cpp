@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 
 using forms::x11::VirtualKeyOf;
@@ -40,6 +41,10 @@ struct KeyCase {
     unsigned long keysym;
     forms::WORD vk;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << "keysym 0x" << std::hex << c.keysym << " as VK 0x" << c.vk;
+}
 
 class X11Key : public testing::TestWithParam<KeyCase> {};
 

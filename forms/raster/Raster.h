@@ -1,5 +1,17 @@
 // A software raster that lights exactly the pixels GDI lights for a one-pixel solid pen and a
 // solid brush in plain copy mode. Everything is clipped to the surface.
+//
+// It is proven against Wine's GDI, the one we can run: tests/wine/RasterOracle.cpp draws a large
+// table of lines, polylines, rectangles and ellipses with both and requires every pixel to agree.
+// Left out of that table, because Wine itself gets them wrong, are (see Dependable() there):
+//   - lines whose ends lie 2^30 or more apart, which Wine draws elsewhere (twice their length no
+//     longer fits an int); the raster stays exact there;
+//   - very tall, narrow ellipses (width 10 and some 65 rows or more; the table of the tallest
+//     that close is OutlineCloses()), whose outline Wine leaves before it reaches the top and
+//     bottom rows, so that the rows in between hold whatever its scratch memory held;
+//   - ellipses wider or taller than 46341, where the square of a size overflows an int in Wine.
+// Real Windows draws ellipses by another method and can differ from Wine by a few pixels;
+// nothing here can check Windows itself.
 #pragma once
 
 #include "forms/Types.h"

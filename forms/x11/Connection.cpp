@@ -4,6 +4,7 @@
 #include "forms/raster/Damage.h"
 #include "forms/x11/PresentLog.h"
 
+#include <X11/Xft/Xft.h>
 #include <X11/extensions/XShm.h>
 
 #include <cerrno>
@@ -253,6 +254,11 @@ Session::Session(SessionOptions options) {
         if (!TrueColour(DefaultVisual(theConnection->display(), theConnection->screen())))
             throw EOSError("the X display " + DisplayName() + " has no true-colour visual");
         CheckHost(*theConnection);
+        // A window of the program's own shows a label from its first paint. Reading the font
+        // configuration takes tens of milliseconds, which would come out of the start-up
+        // window's tenth of a second; it is done before the window and its timer exist.
+        if (options.host == HostKind::Own)
+            XftInit(nullptr);
         OpenPresentLog();
     } catch (...) {
         theConnection.reset();

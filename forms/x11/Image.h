@@ -64,8 +64,6 @@ class Image {
     void Invalidate() { stale_ = true; }
     // The drawable has been destroyed: nothing more goes to it, and no answer will come.
     void DrawableGone() { gone_ = true; }
-    bool UsesSharedMemory() const { return shared_; }
-    const PixelFormat& Format() const { return format_; }
 
   private:
     void Create(int width, int height);

@@ -424,19 +424,23 @@ void OnButtonPress(PlatformWindow& w, const XButtonEvent& event) {
     w.form->DoMouseDown(button, ShiftOf(event.state) | own, event.x, event.y);
 }
 
+// Where the window's client area now is, in screen coordinates.
+TPoint OriginAfter(const PlatformWindow& w, const XConfigureEvent& event) {
+    // A foreign window is drawn into as a whole; where it stands does not matter.
+    if (w.foreign)
+        return {0, 0};
+    // Only the parent of a framed window knows where it is: the window manager says it in a
+    // synthetic event, in root coordinates.
+    if (event.send_event || !w.reparented)
+        return {event.x, event.y};
+    return {w.rect.Left, w.rect.Top};
+}
+
 void OnConfigure(PlatformWindow& w, const XConfigureEvent& event) {
     if (w.maximized)
         return; // as large as the screen, whatever the window manager does on its way there
-    TRect rect = w.rect;
-    // Only a window's parent knows where a framed window is: the window manager says it in a
-    // synthetic event, in root coordinates.
-    if (event.send_event || !w.reparented)
-        rect = {event.x, event.y, event.x, event.y};
-    if (w.foreign)
-        rect = {0, 0, 0, 0};
-    rect.Right = rect.Left + event.width;
-    rect.Bottom = rect.Top + event.height;
-    Resize(w, rect);
+    TPoint origin = OriginAfter(w, event);
+    Resize(w, {origin.x, origin.y, origin.x + event.width, origin.y + event.height});
 }
 
 // A new screen size: a maximised window follows it.
@@ -535,11 +539,12 @@ bool PaintPending() {
 }
 
 // What changed since the last present, to the server in one flush. A window the server does not
-// show drops its changes: it is painted whole when it shows.
+// show drops its changes: it is painted whole when it shows. A window waiting for its repaint
+// keeps them until then, rather than show what the repaint is about to cover.
 void PresentAll() {
     bool sent = false;
     for (PlatformWindow* w : windows) {
-        if (!w->pixels.HasChanges())
+        if (!w->pixels.HasChanges() || (w->needsPaint && w->viewable && !w->gone))
             continue;
         auto rects = w->pixels.TakeChanges();
         if (w->gone || !w->viewable)

@@ -1,9 +1,12 @@
-# A virtual X display (Xvfb) for a test, and pictures of it. Sourced after checks.sh.
+# A virtual X display (Xvfb), and pictures of it: for the tests (sourced after checks.sh), the
+# run command and the measurement, which all pick their display here.
 #   start_display WIDTH HEIGHT [XVFB-OPTION...]  a screen of that size; sets DISPLAY,
-#                                                 screen_width, screen_height and xvfb_pid
+#                                                 screen_width, screen_height and xvfb_pid;
+#                                                 false, with a message, when none starts
 #   stop_display
 #   screenshot FILE [WIDTH HEIGHT]                the screen, or its top-left WIDTH x HEIGHT
 #   wait_screen_is_frame OUTDIR LEAST_FRAME       the screen is a frame of the simulated saver
+#   check_screen_is_frame WHAT OUTDIR LEAST_FRAME the same, as a check
 
 xvfb_pid=
 screen_width=
@@ -11,9 +14,10 @@ screen_height=
 
 display_ready() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
 
-# Picks a free display among :200..:299. Two tests may pick the same number at once: the one
-# whose server cannot take it tries the next. -noreset: a server resets itself when its last
-# client leaves, and for that while refuses new ones; the readiness check is such a client.
+# Picks a free display among :200..:299: not one whose lock file or socket exists. Two programs
+# may pick the same number at once: the one whose server cannot take it tries the next.
+# -noreset: a server resets itself when its last client leaves, and for that while refuses new
+# ones; the readiness check is such a client. Safe under set -e.
 start_display() {
     local width=$1 height=$2 n first=$((200 + RANDOM % 100))
     shift 2
@@ -32,16 +36,18 @@ start_display() {
             kill -0 "$xvfb_pid" 2>/dev/null || break # another server took the number
             sleep 0.1
         done
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
     done
-    die "no virtual display could be started on :200..:299"
+    xvfb_pid=
+    echo "no virtual display could be started on :200..:299" >&2
+    return 1
 }
 
 stop_display() {
     if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
         xvfb_pid=
     fi
 }
@@ -81,4 +87,14 @@ wait_screen_is_frame() {
         sleep 0.2
     done
     return 1
+}
+
+# check_screen_is_frame WHAT OUTDIR LEAST_FRAME: the check that wait_screen_is_frame succeeds;
+# WHAT names the screen in its line.
+check_screen_is_frame() {
+    if wait_screen_is_frame "$2" "$3"; then
+        pass "$1 is the simulated frame $matched_frame"
+    else
+        fail "$1: no capture is a simulated frame of $3 or more; see $2/expected.png (the closest frame), actual.png and diff.png"
+    fi
 }

@@ -39,3 +39,33 @@ play_cases() {
     ((cases > 0 && ($# == 0 || cases == $#))) || die "the table $table has $cases of the $# cases asked for"
     echo "$cases cases played"
 }
+
+# play_case OUTCOME INPUT: one case of the table, from a fresh start of the saver: a "keeps" case
+# leaves it running for a generous while after the input, an "ends" case ends it with exit
+# status 0. The test defines how its window system shows that:
+#   start_case        starts the saver and waits until input reaches it; false when it did not
+#   check_saving WHAT checks, after the while, that it still saves as it did
+#   close_saver       ends from outside a saver that kept running, as the system would
+#   check_after WHAT  checks what must hold once the saver has ended
+# and saver_running, wait_saver_end (which puts the exit status in saver_exit) and stop_saver.
+play_case() {
+    local outcome=$1 input=$2
+    if ! start_case; then
+        fail "[$input] the saver did not start"
+        stop_saver
+        return
+    fi
+    play "$input"
+    if [[ $outcome == keeps ]]; then
+        sleep 1.5
+        check "[$input] still running" yes "$(saver_running && echo yes || echo no)"
+        check_saving "[$input]"
+        close_saver
+    fi
+    if ! wait_saver_end "[$input]"; then
+        stop_saver
+        return
+    fi
+    check "[$input] exit status" 0 "$saver_exit"
+    check_after "[$input]"
+}

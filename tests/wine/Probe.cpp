@@ -5,15 +5,16 @@
 //   probe icon FILE            size and colour depth of the MAINICON group's first image
 //   probe resource FILE NAME   whether an RCDATA resource of that name exists
 //   probe window [CAPTION]     the saver's top-level window: rectangles, style, visibility
+//                              (CAPTION: the start-up window's, TAVIK_CAPTION, unless given)
 //   probe taskbar              whether the taskbar exists and is visible
 //   probe cursor               whether the pointer is shown
 //   probe screen               the screen's size
 //   probe hold                 stays in the desktop, so that it outlives the programs under test
-//   probe launch MS PROGRAM [ARGS]
-//                              starts PROGRAM with ARGS as its command line's tail, verbatim;
-//                              reports the start-up window as first seen, then how the wait
-//                              ended: the program's exit code, its window covering the screen,
-//                              or MS milliseconds passing
+//   probe launch MS PROGRAM [TAIL]
+//                              starts PROGRAM, its path quoted and TAIL after it verbatim;
+//                              reports the start-up window as first seen and how it last
+//                              looked, then how the wait ended: the program's exit code, its
+//                              window covering the screen, or MS milliseconds passing
 //   probe dialog CAPTION       a message box: its text, line breaks as \n
 //   probe close [CAPTION]      posts WM_CLOSE to the window, as a task manager does
 //   probe endsession [CAPTION] the session ends: WM_QUERYENDSESSION, then WM_ENDSESSION(TRUE)
@@ -25,6 +26,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "tests/wine/TopDownDib.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +68,13 @@ void PutScreen() {
                       std::to_string(GetSystemMetrics(SM_CYSCREEN)));
 }
 
-constexpr const char* kStartupCaption = "Tavik v1.0 Dasko Morvel";
+// The start-up window's caption: the tests take it from the window description and pass it in
+// TAVIK_CAPTION.
+std::string StartupCaption() {
+    wchar_t caption[512] = L"";
+    DWORD length = GetEnvironmentVariableW(L"TAVIK_CAPTION", caption, 512);
+    return length > 0 && length < 512 ? Narrow(caption) : std::string();
+}
 
 std::string RectText(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
@@ -302,12 +312,82 @@ HWND WindowOfProcess(DWORD processId, const wchar_t* caption) {
     return search.found;
 }
 
+// A window's client area as the screen shows it, colours 0x00BBGGRR, row by row.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+};
+
+bool Capture(HWND window, Picture& picture) {
+    RECT client;
+    POINT origin{0, 0};
+    if (!GetClientRect(window, &client) || !ClientToScreen(window, &origin) || client.right <= 0 ||
+        client.bottom <= 0)
+        return false;
+    const int width = client.right, height = client.bottom;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = TopDownDib(width, height);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool copied = false;
+    if (bitmap != nullptr) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        copied = BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY) != FALSE;
+        GdiFlush();
+        if (copied) {
+            const auto* dib = static_cast<const DWORD*>(bits); // 0x00RRGGBB
+            picture = {width, height, {}};
+            picture.pixels.resize(std::size_t(width) * std::size_t(height));
+            for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+                picture.pixels[i] = RGB(GetBValue(dib[i]), GetGValue(dib[i]), GetRValue(dib[i]));
+        }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return copied;
+}
+
+// Wine copies a window's drawing to the screen in batches, and takes the window off the screen
+// before the program has ended: a picture shows the window painted when its corner is button
+// face (the background has come, not what was on the screen before) and something else lies on
+// it (the text has come too).
+bool Painted(const Picture& picture) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    return !picture.pixels.empty() && picture.pixels.front() == face &&
+           std::any_of(picture.pixels.begin(), picture.pixels.end(),
+                       [face](COLORREF pixel) { return pixel != face; });
+}
+
+// What a picture of the start-up window shows against the button face: how many rows from the
+// top hold nothing else, and the box (inclusive) of every pixel that is not button face.
+void PutLook(const Picture& picture) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    int left = picture.width, top = picture.height, right = -1, bottom = -1;
+    long faces = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] ==
+                face) {
+                ++faces;
+                continue;
+            }
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    Put("look.size", std::to_string(picture.width) + "x" + std::to_string(picture.height));
+    Put("look.face_percent", faces * 100 / std::max(1L, long(picture.pixels.size())));
+    Put("look.ink", right < 0 ? "none" : RectText({left, top, right, bottom}));
+}
+
 // The start-up window lives about a tenth of a second, so the probe starts the program itself
 // and looks for the window every millisecond from the start: no race with a second process.
-int Launch(DWORD timeoutMs, const char* program, const char* args) {
-    std::wstring commandLine = L"\"" + Widen(program) + L"\"";
-    if (args != nullptr && *args != '\0')
-        commandLine += L" " + Widen(args);
+int Launch(DWORD timeoutMs, const char* program, const char* tail) {
+    std::wstring commandLine = L"\"" + Widen(program) + L"\"" + Widen(tail);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -320,15 +400,26 @@ int Launch(DWORD timeoutMs, const char* program, const char* args) {
     Put("started", 1);
     PutScreen();
 
-    std::wstring caption = Widen(kStartupCaption);
+    std::wstring caption = Widen(StartupCaption().c_str());
     bool seen = false;
+    RECT firstClient{};
+    Picture last;
     DWORD start = GetTickCount();
     for (;;) {
         HWND window = WindowOfProcess(process.dwProcessId, caption.c_str());
         if (window != nullptr && IsWindowVisible(window)) {
-            if (!seen)
+            if (!seen) {
                 PutStartup(window);
+                GetClientRect(window, &firstClient);
+            }
             seen = true;
+            // Until the saver restyles it, the window is the start-up window. Its look is the
+            // last picture that shows it painted.
+            RECT client;
+            GetClientRect(window, &client);
+            Picture picture;
+            if (EqualRect(&client, &firstClient) && Capture(window, picture) && Painted(picture))
+                last = std::move(picture);
             if (CoversScreen(window)) {
                 Put("startup.seen", 1);
                 Put("outcome", "covers");
@@ -349,6 +440,8 @@ int Launch(DWORD timeoutMs, const char* program, const char* args) {
             break;
         }
     }
+    if (!last.pixels.empty())
+        PutLook(last);
     CloseHandle(process.hProcess);
     return 0;
 }
@@ -451,7 +544,8 @@ int main(int argc, char** argv) {
         return Icon(argv[2]);
     if (command == "resource" && argc == 4)
         return Resource(argv[2], argv[3]);
-    const char* caption = argc > 2 ? argv[2] : kStartupCaption;
+    const std::string startupCaption = StartupCaption();
+    const char* caption = argc > 2 ? argv[2] : startupCaption.c_str();
     if (command == "window")
         return Window(caption);
     if (command == "taskbar")

@@ -4,23 +4,21 @@
 # shows first, centred, with its caption and a 227 x 53 client area.
 source "$(dirname "$0")/lib.sh"
 
-# The command line's tail, verbatim, and what the program does with it.
-cases=(
-    "s|saves"
-    "S|saves"
-    "/s|saves"
-    "/S|saves"
-    '"/s"|saves'
-    "s 1234|saves"
-    "|ends"
-    "/c|ends"
-    "/p 1234|ends"
-    "-s|ends"
-    "/s:1|ends"
-    "/sx|ends"
-)
+# The shared table of command-line cases: "saves" or "ends", then the tail after the program's
+# quoted path between brackets, verbatim but for \t, a tab.
+: "${TAVIK_COMMAND_LINE_CASES:?}"
+outcomes=()
+tails=()
+while read -r outcome written; do
+    [[ -z $outcome || $outcome == \#* ]] && continue
+    tail=${written#*[}
+    tail=${tail%]*}
+    outcomes+=("$outcome")
+    tails+=("${tail//\\t/$'\t'}")
+done <"$TAVIK_COMMAND_LINE_CASES"
+((${#outcomes[@]} > 0)) || die "no cases in $TAVIK_COMMAND_LINE_CASES"
 
-# check_startup_window ARGS ANSWER: the first sight of the start-up window, from probe launch.
+# check_startup_window CASE ANSWER: the first sight of the start-up window, from probe launch.
 check_startup_window() {
     local args=$1 answer=$2 rect left top right bottom
     check "[$args] start-up window seen" 1 "$(value startup.seen <<<"$answer")"
@@ -35,10 +33,11 @@ check_startup_window() {
 
 start_session 1024 768
 program=$(windows_path "$TAVIK_SCR")
-for entry in "${cases[@]}"; do
-    args=${entry%|*}
-    outcome=${entry##*|}
-    answer=$(probe launch 20000 "$program" "$args")
+for i in "${!outcomes[@]}"; do
+    outcome=${outcomes[i]}
+    tail=${tails[i]}
+    args="${tail//$'\t'/\\t}" # the case as the table writes it, for the checks' names
+    answer=$(probe launch 20000 "$program" "$tail")
     check_startup_window "$args" "$answer"
     if [[ $outcome == saves ]]; then
         check "[$args] the saver covers the screen" covers "$(value outcome <<<"$answer")"

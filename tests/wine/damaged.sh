@@ -9,7 +9,7 @@ report_shown() { [[ $(probe dialog Tavik | value found) == 1 ]]; }
 
 start_session 1024 768
 launched=$(mktemp)
-timeout 120 wine "$TAVIK_PROBE" launch 60000 "$(windows_path "$TAVIK_DAMAGED_SCR")" /s \
+timeout 120 wine "$TAVIK_PROBE" launch 60000 "$(windows_path "$TAVIK_DAMAGED_SCR")" " /s" \
     >"$launched" 2>/dev/null &
 launcher=$!
 

@@ -2,7 +2,8 @@
 # display and the probe, with the checks, the waiting and the display of tests/lib. Sourced by
 # each test script; CTest sets the environment (tests/wine/CMakeLists.txt):
 #   TAVIK_SCR, TAVIK_DAMAGED_SCR, TAVIK_DAMAGED_LINE, TAVIK_PROBE, TAVIK_NATIVE_TOOLS,
-#   TAVIK_MAIN_DFM, TAVIK_INPUT_CASES, TAVIK_OUT (pictures of failures go there),
+#   TAVIK_MAIN_DFM, TAVIK_CAPTION (the start-up window's, from it), TAVIK_INPUT_CASES,
+#   TAVIK_COMMAND_LINE_CASES, TAVIK_OUT (pictures of failures go there),
 #   TAVIK_WINE_BITS (the build's architecture, whose Wine runs it), WINEPREFIX
 set -uo pipefail
 : "${TAVIK_SCR:?}" "${TAVIK_PROBE:?}" "${TAVIK_OUT:?}" "${TAVIK_WINE_BITS:?}" "${WINEPREFIX:?}"
@@ -49,7 +50,7 @@ start_session() {
     screen_height=$2
     trap end_session EXIT
     wineserver -k 2>/dev/null
-    start_display "$1" "$2"
+    start_display "$1" "$2" || die "no virtual display"
     timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "${1}x${2}" /f \
         >/dev/null 2>&1 || die "cannot set the desktop's size"
     # A desktop that the registry tool itself may have brought up goes away first.

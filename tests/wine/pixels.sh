@@ -25,11 +25,7 @@ wait_saver_covers || die "the saver did not start"
 # picture is drawn, none is the flat start. Wine copies the window's drawing to the X display in
 # batches, so a capture may hold half a frame.
 least_frame=$((width / 8 + 10))
-if wait_screen_is_frame "$out" "$least_frame"; then
-    pass "the screen at ${width}x${height} is the simulated frame $matched_frame"
-else
-    fail "no capture at ${width}x${height} is a simulated frame of $least_frame or more; see $out/expected.png (closest frame), actual.png and diff.png"
-fi
+check_screen_is_frame "the screen at ${width}x${height}" "$out" "$least_frame"
 check "still running after the captures" yes "$(saver_running && echo yes || echo no)"
 
 finish

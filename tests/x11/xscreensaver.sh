@@ -95,11 +95,7 @@ check "the hack's command line" "$command" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 
 out=$TAVIK_OUT/xscreensaver
 rm -rf "$out"
 least_frame=$((screen_width / 8 + 10))
-if wait_screen_is_frame "$out" "$least_frame"; then
-    pass "the screen under the daemon is the simulated frame $matched_frame"
-else
-    fail "no capture under the daemon is a simulated frame of $least_frame or more; see $out/expected.png (closest frame), actual.png and diff.png"
-fi
+check_screen_is_frame "the screen under the daemon" "$out" "$least_frame"
 check "the hack the daemon runs, after the captures" "$pid" "$(hacks)"
 
 xdotool key shift

@@ -1,0 +1,119 @@
+# Shared by the tests that run the Linux program on a virtual X display: the program as a saver
+# or a hack, the probe's answers, and the pointer. Sourced by each test script; CTest sets the
+# environment (tests/x11/CMakeLists.txt):
+#   TAVIK_PROGRAM, TAVIK_MATCH, TAVIK_X11_PROBE, TAVIK_INPUT_CASES,
+#   TAVIK_OUT (pictures of failures go there)
+set -uo pipefail
+x11_tests=$(dirname "${BASH_SOURCE[0]}")
+source "$x11_tests/../lib/checks.sh"
+source "$x11_tests/../lib/display.sh"
+: "${TAVIK_PROGRAM:?}" "${TAVIK_MATCH:?}" "${TAVIK_X11_PROBE:?}" "${TAVIK_OUT:?}"
+tavik_match=$TAVIK_MATCH
+
+work=$(mktemp -d)
+saver_pid=
+saver_exit=
+saver_errors=$work/stderr
+# Processes a test starts besides the program (a window manager, a panel), ended with it.
+helper_pids=()
+
+end_test() {
+    local pid
+    for pid in $saver_pid "${helper_pids[@]}"; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    stop_display
+    rm -rf "$work"
+}
+trap end_test EXIT
+
+# probe ARGS...: the probe's answer, key=value lines.
+probe() { "$TAVIK_X11_PROBE" "$@"; }
+# value KEY: the value of KEY in the probe's answer on standard input.
+value() { sed -n "s/^$1=//p"; }
+
+# --- the program ---
+
+# start_saver ARGS...: runs the program in the background (saver_pid); what it writes to
+# standard error goes to $saver_errors.
+start_saver() {
+    "$TAVIK_PROGRAM" "$@" 2>"$saver_errors" &
+    saver_pid=$!
+}
+
+saver_running() { ! process_gone "$saver_pid"; }
+running() { saver_running && echo yes || echo no; }
+
+# The saver's window covers the screen and has the keyboard: input given now reaches it.
+saver_covers() {
+    local answer
+    answer=$(probe window "$saver_pid")
+    [[ $(value rect <<<"$answer") == "0,0,$screen_width,$screen_height" &&
+        $(value viewable <<<"$answer") == 1 && $(value focus <<<"$answer") == 1 ]]
+}
+wait_saver_covers() { wait_until 20 "the saver covers the screen" saver_covers; }
+
+# wait_saver_end [WHAT]: waits until the program has ended and puts its exit status in
+# saver_exit; false when it does not end within 10 s.
+wait_saver_end() {
+    saver_exit=
+    wait_until 10 "${1:+$1 }the program ends" process_gone "$saver_pid" || return 1
+    saver_exit=0
+    wait "$saver_pid" || saver_exit=$?
+    saver_pid=
+}
+
+# Ends a program that did not end by itself, so that the next case starts alone.
+stop_saver() {
+    kill "$saver_pid" 2>/dev/null
+    wait "$saver_pid" 2>/dev/null
+    saver_pid=
+}
+
+# --- other programs' windows ---
+
+# start_window NAME WIDTH HEIGHT: another program's window of that size at the top-left corner,
+# above every window there is; its id goes to NAME_id, the process holding it to NAME_pid.
+start_window() {
+    local name=$1 answer=$work/window-$1
+    "$TAVIK_X11_PROBE" host "$2" "$3" >"$answer" &
+    printf -v "${name}_pid" %s $!
+    wait_until 10 "the window $name shows" grep -q '^id=' "$answer" || die "no window $name"
+    printf -v "${name}_id" %s "$(value id <"$answer")"
+}
+
+# stop_window NAME: the window goes with the process holding it.
+stop_window() {
+    local pid_variable=${1}_pid
+    kill "${!pid_variable}" 2>/dev/null
+    wait "${!pid_variable}" 2>/dev/null
+}
+
+# --- the pointer ---
+
+pointer_visible() { probe cursor | value visible; }
+pointer_hidden() { [[ $(pointer_visible) == 0 ]]; }
+
+# A move to where the pointer already is: the display reports it to the window under the
+# pointer, at the unchanged position, as it does when a window appears under the pointer.
+nudge() {
+    local X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell)"
+    xdotool mousemove "$X" "$Y"
+}
+
+# --- pictures ---
+
+# white_in_column FILE X: how many pixels of column X are white.
+white_in_column() {
+    convert "$1" -crop "1x$(identify -format %h "$1")+$2+0" +repage txt:- | grep -ci '#FFFFFF'
+}
+
+# silver_box FILE: the box around the silver pixels (the bicycle), as LEFT,TOP,RIGHT,BOTTOM.
+silver_box() {
+    local box
+    box=$(convert "$1" -fill black +opaque '#C0C0C0' -format '%@' info: 2>/dev/null)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    echo "${BASH_REMATCH[3]},${BASH_REMATCH[4]},$((BASH_REMATCH[3] + BASH_REMATCH[1])),$((BASH_REMATCH[4] + BASH_REMATCH[2]))"
+}
