@@ -64,8 +64,7 @@ fi
 log=$work/daemon.log
 
 start_display 1024 768 -ac
-# The program is found as the daemon finds its own hacks: by its name, on the PATH.
-"${as_user[@]}" env -i DISPLAY="$DISPLAY" HOME="$home" PATH="$prefix/libexec/xscreensaver:/usr/bin:/bin" \
+"${as_user[@]}" env -i DISPLAY="$DISPLAY" HOME="$home" PATH=/usr/bin:/bin \
     ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} xscreensaver -no-splash -verbose >"$log" 2>&1 &
 daemon_pid=$!
 
