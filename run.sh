@@ -44,14 +44,31 @@ run_for_a_screenshot() {
   echo "No display: running Tavik on the virtual display $DISPLAY for a few seconds."
   "$@" &
   saver=$!
-  sleep 4
-  if ! kill -0 "$saver" 2>/dev/null; then
-    wait "$saver"
-    echo "run.sh: $what ended before the screenshot (exit $?)" >&2
-    exit 1
-  fi
+  # A loaded machine may take a while to bring the saver up: wait until it covers the screen,
+  # then let it draw a few seconds more.
+  local waited
+  for waited in $(seq 600); do
+    if ! kill -0 "$saver" 2>/dev/null; then
+      wait "$saver"
+      echo "run.sh: $what ended before the screenshot (exit $?)" >&2
+      exit 1
+    fi
+    saver_shown && break
+    sleep 0.1
+  done
+  ((waited < 600)) || echo "run.sh: the saver did not cover the screen within a minute" >&2
+  sleep 3
   step "taking the screenshot" import -window root "$screenshot"
   step "ending the saver with a key" xdotool key shift
+}
+
+# The saver's screen is black but for the white line and the bicycle; the empty display before
+# it is all black, and the desktop is neither.
+saver_shown() {
+  local mean maximum
+  read -r mean maximum < <(import -window root -format '%[fx:mean] %[fx:maxima]\n' info: 2>/dev/null)
+  [[ -n $mean && -n $maximum ]] || return 1
+  awk -v mean="$mean" -v maximum="$maximum" 'BEGIN { exit !(mean < 0.05 && maximum > 0.9) }'
 }
 
 saver_ended() { ! kill -0 "$saver" 2>/dev/null; }
