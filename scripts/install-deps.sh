@@ -11,7 +11,7 @@ packages=(
   # the Linux program: X11 with shared memory, Xft and a sans font; XFixes for its tests
   libx11-dev libxext-dev libxft-dev libxfixes-dev fonts-dejavu-core
   # the Linux program's package and its tests: XScreenSaver's daemon, a window manager and a panel
-  libxml2-utils dpkg-dev xscreensaver openbox tint2
+  libxml2-utils dpkg-dev groff-base xscreensaver openbox tint2
   # the native measurement's peers: XScreenSaver's helix, wander and qix
   xscreensaver-data-extra
 )
