@@ -1,5 +1,7 @@
 #include "forms/raster/Damage.h"
 
+#include "forms/raster/Raster.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -91,19 +93,13 @@ void Damage::MarkBands(int left, int right, int top, int bottom) {
         Mark(bands_[std::size_t(band)], Span{top, bottom});
 }
 
-// Step i of a line longer than tall lights column x0 + i (or x0 - i) on row
-// y0 +- floor((2 |dy| i + |dx| - 1 + bias) / (2 |dx|)), for i from 0 to |dx| - 1, with bias 1 for a
-// line going up: the raster's rule (Raster.cpp). The rows only ever move one way, so a band's
-// rows are the ones at its first and last column.
+// The rows of a line longer than tall only ever move one way, so a band's rows are the ones the
+// raster lights at its first and last column.
 void Damage::AddFlatLine(TPoint from, TPoint to) {
-    const std::int64_t x0 = from.x, y0 = from.y;
-    const std::int64_t dx = std::int64_t(to.x) - x0, dy = std::int64_t(to.y) - y0;
-    const std::int64_t length = std::abs(dx), rise = std::abs(dy);
-    const std::int64_t xStep = dx < 0 ? -1 : 1, yStep = dy < 0 ? -1 : 1, bias = dy < 0 ? 1 : 0;
-    auto rowAt = [&](std::int64_t x) {
-        std::int64_t i = (x - x0) * xStep;
-        return y0 + yStep * ((2 * rise * i + length - 1 + bias) / (2 * length));
-    };
+    const std::int64_t x0 = from.x;
+    const std::int64_t length = std::abs(std::int64_t(to.x) - x0);
+    const std::int64_t xStep = to.x < from.x ? -1 : 1;
+    auto rowAt = [&](std::int64_t x) { return LineMinorAt(from, to, (x - x0) * xStep); };
     std::int64_t first = std::max<std::int64_t>(xStep > 0 ? x0 : x0 - length + 1, 0);
     std::int64_t last = std::min<std::int64_t>(xStep > 0 ? x0 + length - 1 : x0, width_ - 1);
     for (std::int64_t left = first; left <= last;) {

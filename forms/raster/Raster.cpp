@@ -249,6 +249,15 @@ void DrawLine(Surface& surface, TPoint from, TPoint to, TColor pen) {
         WalkLine(surface, line, steps, pen);
 }
 
+std::int64_t LineMinorAt(TPoint from, TPoint to, std::int64_t step) {
+    const Line line = DescribeLine(from, to);
+    if (line.length == 0)
+        return line.minor0;
+    const Division k = MulAddDivide(UInt(2 * line.minorLength), UInt(step),
+                                    UInt(line.length - 1 + line.bias), UInt(2 * line.length));
+    return line.minor0 + line.minorStep * k.quotient;
+}
+
 void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen) {
     for (std::size_t i = 1; i < points.size(); ++i)
         DrawLine(surface, points[i - 1], points[i], pen);

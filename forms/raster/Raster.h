@@ -16,6 +16,7 @@
 
 #include "forms/Types.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -56,6 +57,9 @@ class Surface {
 
 // LineTo from `from` to `to`: the start pixel lit, the end pixel not.
 void DrawLine(Surface& surface, TPoint from, TPoint to, TColor pen);
+// The minor coordinate DrawLine lights at the given step along the major axis (step 0 is the
+// start), for any step of the line, on the surface or not.
+std::int64_t LineMinorAt(TPoint from, TPoint to, std::int64_t step);
 // The same pixels as DrawLine through each pair of consecutive points.
 void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen);
 // GDI Rectangle: outline in the pen, inside in the brush, right and bottom edges excluded.
