@@ -47,8 +47,7 @@ for i in "${!outcomes[@]}"; do
     fi
     # A saver still running is ended from outside, so that the next case starts alone.
     if [[ $(probe window | value found) == 1 ]]; then
-        probe close >/dev/null
-        wait_until 15 "[$args] the saver ends on WM_CLOSE" saver_window_gone
+        close_saver_window "[$args]"
     fi
     check "[$args] taskbar visible afterwards" 1 "$(probe taskbar | value visible)"
 done

@@ -26,10 +26,21 @@ windows_path() {
 
 # probe ARGS...: the probe's answer, key=value lines (its console writes CR LF). The answer goes
 # through a file, not a pipe: a program the probe starts gets copies of Wine's open descriptors,
-# and a pipe it holds would keep a reader waiting for as long as that program runs.
+# and a pipe it holds would keep a reader waiting for as long as that program runs. Under load,
+# Wine now and then fails to start a program at all; a probe that answered nothing is started
+# again, twice at most, and what Wine said goes to the test's log. Every command of the probe
+# either answers before it acts or only reads, so starting it again is safe.
 probe_answer=$(mktemp)
+probe_errors=$(mktemp)
 probe() {
-    timeout 30 wine "$TAVIK_PROBE" "$@" >"$probe_answer" 2>/dev/null
+    local attempt status
+    for attempt in 1 2 3; do
+        timeout 30 wine "$TAVIK_PROBE" "$@" >"$probe_answer" 2>"$probe_errors"
+        status=$?
+        [[ -s $probe_answer ]] && break
+        echo "(the probe answered nothing to '$1', status $status, attempt $attempt:" \
+            "$(tail -n 3 "$probe_errors" | tr '\n' ' '))" >&2
+    done
     tr -d '\r' <"$probe_answer"
 }
 
@@ -61,7 +72,7 @@ start_session() {
 }
 
 end_session() {
-    rm -f "$probe_answer"
+    rm -f "$probe_answer" "$probe_errors"
     wineserver -k 2>/dev/null
     timeout 30 wineserver -w 2>/dev/null
     stop_display
@@ -99,3 +110,20 @@ stop_saver() {
     wait_until 15 "the stopped saver's window goes" saver_window_gone
 }
 saver_window_gone() { [[ $(probe window | value found) == 0 ]]; }
+
+# close_saver_window WHAT: posts WM_CLOSE to the saver's window, as a task manager does, and
+# waits for the window to go. A saver that stays is described, pictured and killed, so that
+# one failure does not leave a second saver under every case after it.
+close_saver_window() {
+    local what=$1 answer
+    answer=$(probe close)
+    check "$what: WM_CLOSE posted" 1 "$(value posted <<<"$answer")"
+    wait_until 15 "$what: the saver ends on WM_CLOSE" saver_window_gone && return 0
+    echo "  the window that stayed: $(probe window | tr '\n' ' ')"
+    echo "  the taskbar: $(probe taskbar | tr '\n' ' ')"
+    ps -eo pid,stat,wchan:24,etimes,args | grep -F "$(basename "$TAVIK_SCR")" | grep -v grep |
+        sed 's/^/  /'
+    mkdir -p "$TAVIK_OUT" && screenshot "$TAVIK_OUT/stayed-after-close.png"
+    pkill -f "$(basename "$TAVIK_SCR")"
+    wait_until 15 "$what: the killed saver's window goes" saver_window_gone
+}
