@@ -201,20 +201,47 @@ Surface::Surface(int width, int height, TColor fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(std::size_t(width_) * std::size_t(height_), fill) {}
 
-void Surface::Fill(TColor color) { std::fill(pixels_.begin(), pixels_.end(), color); }
+void Surface::Fill(TColor color) {
+    if (log_ != nullptr)
+        log_->GiveUp();
+    std::fill(pixels_.begin(), pixels_.end(), color);
+}
+
+void Surface::FillRowNoted(std::size_t first, std::size_t end, TColor color) {
+    for (std::size_t i = first; i < end; ++i) {
+        if (pixels_[i] != color) {
+            log_->Note(i, pixels_[i]);
+            pixels_[i] = color;
+        }
+    }
+}
 
 void Surface::FillRect(TRect rect, TColor color) {
     const int left = std::max(rect.Left, 0);
     const int top = std::max(rect.Top, 0);
     const int right = std::min(rect.Right, width_);
     const int bottom = std::min(rect.Bottom, height_);
-    for (int y = top; y < bottom && left < right; ++y) {
-        const auto row = pixels_.begin() + std::ptrdiff_t(y) * width_;
-        std::fill(row + left, row + right, color);
+    if (left >= right || top >= bottom)
+        return;
+    // An area larger than the log's room is no longer worth noting pixel by pixel.
+    PixelLog* log = log_;
+    if (log != nullptr && !log->HasRoomFor(std::size_t(right - left) * std::size_t(bottom - top))) {
+        log->GiveUp();
+        log = nullptr;
+    }
+    for (int y = top; y < bottom; ++y) {
+        if (log != nullptr) {
+            FillRowNoted(Index(left, y), Index(right, y), color);
+        } else {
+            const auto row = pixels_.begin() + std::ptrdiff_t(y) * width_;
+            std::fill(row + left, row + right, color);
+        }
     }
 }
 
 void Surface::Blit(const Surface& source, int x, int y) {
+    if (log_ != nullptr)
+        log_->GiveUp();
     const Int left = std::max<Int>(x, 0);
     const Int top = std::max<Int>(y, 0);
     const Int right = std::min<Int>(Int(x) + source.width_, width_);
@@ -228,6 +255,8 @@ void Surface::Blit(const Surface& source, int x, int y) {
 }
 
 void Surface::CopyRect(const Surface& source, TRect rect) {
+    if (log_ != nullptr)
+        log_->GiveUp();
     const int left = std::max(rect.Left, 0);
     const int top = std::max(rect.Top, 0);
     const int right = std::min({rect.Right, width_, source.width_});

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "forms/Types.h"
+#include "forms/raster/PixelLog.h"
 
 #include <cstdint>
 #include <span>
@@ -22,19 +23,40 @@
 
 namespace forms::raster {
 
-// Pixels of 0x00BBGGRR, row by row from the top.
+// Pixels of 0x00BBGGRR, row by row from the top. With a log attached, every change of a pixel
+// is noted there; a copy of the surface has no log.
 class Surface {
   public:
     Surface() = default;
     Surface(int width, int height, TColor fill = clBlack);
+    Surface(const Surface& other)
+        : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
+    Surface& operator=(const Surface& other) {
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = other.pixels_;
+        return *this;
+    }
+    Surface(Surface&& other) noexcept
+        : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_)) {}
+    Surface& operator=(Surface&& other) noexcept {
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = std::move(other.pixels_);
+        return *this;
+    }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     TColor Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
     void SetPixel(int x, int y, TColor color) {
-        if (Contains(x, y))
-            pixels_[Index(x, y)] = color;
+        if (!Contains(x, y))
+            return;
+        TColor& pixel = pixels_[Index(x, y)];
+        if (log_ != nullptr && pixel != color)
+            log_->Note(Index(x, y), pixel);
+        pixel = color;
     }
     std::span<const TColor> Pixels() const { return pixels_; }
     void Fill(TColor color);
@@ -44,15 +66,22 @@ class Surface {
     void Blit(const Surface& source, int x, int y);
     // Copies the rectangle of source to the same place here, clipped to both.
     void CopyRect(const Surface& source, TRect rect);
-    friend bool operator==(const Surface&, const Surface&) = default;
+    // Notes every change from now on in log (or nowhere, for nullptr), which outlives that use.
+    void AttachLog(PixelLog* log) { log_ = log; }
+    friend bool operator==(const Surface& a, const Surface& b) {
+        return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
+    }
 
   private:
+    friend class PixelLog; // marks pixels while it takes its notes
     std::size_t Index(int x, int y) const {
         return std::size_t(y) * std::size_t(width_) + std::size_t(x);
     }
+    void FillRowNoted(std::size_t first, std::size_t end, TColor color);
     int width_ = 0;
     int height_ = 0;
     std::vector<TColor> pixels_;
+    PixelLog* log_ = nullptr;
 };
 
 // LineTo from `from` to `to`: the start pixel lit, the end pixel not.

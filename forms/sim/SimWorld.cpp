@@ -99,7 +99,7 @@ bool World::FireNextTimer(std::uint64_t until) {
 void World::PresentChanges() {
     for (auto& window : windows_)
         if (window->visible && window->client.HasChanges())
-            Present(*window, window->client.TakeChanges());
+            Present(*window, window->client.TakeChanges().rects);
 }
 
 void World::Present(Window& window, std::span<const TRect> changed) {

@@ -59,10 +59,13 @@ TColor PixelFormat::ColorOf(unsigned long pixel) const {
 
 namespace {
 
-// Joined boxes may hold this many pixels for each one that changed in them.
-constexpr long kJoinedPixelsPerChange = 3;
-
 constexpr int kNativeByteOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+
+// A frame of points in more colours than this goes as rectangles: the saver draws in three.
+constexpr std::size_t kMostPointColors = 8;
+
+// Point coordinates are 16-bit.
+constexpr int kLargestPointCoordinate = 32767;
 
 } // namespace
 
@@ -80,14 +83,14 @@ Image::~Image() {
     XFreeGC(display_, gc_);
 }
 
-void Image::Resize(int width, int height) {
+void Image::Resize(int width, int height, std::size_t pointRoom) {
     Destroy();
     Create(std::max(width, 1), std::max(height, 1));
+    width_ = width;
+    points_.assign(pointRoom, XPoint{});
 }
 
 void Image::Create(int width, int height) {
-    stale_ = true;
-    sends_.reserve(2 * std::size_t(width));
     if (sharedWanted_ && CreateShared(width, height))
         return;
     // Shared memory failed once (the server is on another machine): it will not work later.
@@ -162,83 +165,27 @@ void Image::Destroy() {
     shared_ = false;
 }
 
-// Writes the rectangle of surface into the image where it differs from what the image holds,
-// which is what the drawable was last sent; returns the smallest rectangle around the pixels
-// written (empty when none) and adds their number to changed. A stale image counts every pixel.
-TRect Image::Convert(const raster::Surface& surface, TRect rect, std::uint32_t& changed) {
-    TRect box{rect.Right, rect.Bottom, rect.Left, rect.Top};
-    auto note = [&box](int first, int last, int y) {
-        box = {std::min(box.Left, first), std::min(box.Top, y), std::max(box.Right, last + 1),
-               y + 1};
-    };
+// Writes the rectangle of surface into the image.
+void Image::Convert(const raster::Surface& surface, TRect rect) {
     if (image_->bits_per_pixel == 32 && image_->byte_order == kNativeByteOrder) {
         const TColor* pixels = surface.Pixels().data();
         auto width = std::size_t(surface.Width());
         for (int y = rect.Top; y < rect.Bottom; ++y) {
             const TColor* from = pixels + std::size_t(y) * width;
             char* to = image_->data + std::size_t(y) * std::size_t(image_->bytes_per_line);
-            int first = rect.Right, last = -1;
-            // Without branches: which pixels differ follows no pattern a predictor could learn.
             for (int x = rect.Left; x < rect.Right; ++x) {
                 TColor c = from[x];
                 auto pixel = fastFormat_
                                  ? std::uint32_t((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF))
                                  : std::uint32_t(format_.PixelOf(c));
-                std::uint32_t shown;
-                std::memcpy(&shown, to + 4 * x, 4);
-                bool differs = pixel != shown || stale_;
                 std::memcpy(to + 4 * x, &pixel, 4);
-                first = differs && x < first ? x : first;
-                last = differs ? x : last;
-                changed += differs ? 1u : 0u;
             }
-            if (last >= 0)
-                note(first, last, y);
         }
-        return box;
+        return;
     }
-    for (int y = rect.Top; y < rect.Bottom; ++y) {
-        int first = 0, last = -1;
-        for (int x = rect.Left; x < rect.Right; ++x) {
-            unsigned long pixel = format_.PixelOf(surface.Pixel(x, y));
-            if (pixel == XGetPixel(image_, x, y) && !stale_)
-                continue;
-            XPutPixel(image_, x, y, pixel);
-            if (last < 0)
-                first = x;
-            last = x;
-            ++changed;
-        }
-        if (last >= 0)
-            note(first, last, y);
-    }
-    return box;
-}
-
-namespace {
-long Area(const TRect& r) { return long(r.Width()) * r.Height(); }
-TRect Around(const TRect& a, const TRect& b) {
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-            std::max(a.Bottom, b.Bottom)};
-}
-} // namespace
-
-// A box joins one of the last few queued when the rectangle around both holds no pixel more than
-// the two (the same rows in neighbouring bands), or when it holds few enough more for the pixels
-// that changed in them: a request fewer saves the server more than copying some pixels again.
-void Image::Queue(const TRect& box, std::uint32_t changed) {
-    std::size_t n = sends_.size();
-    for (std::size_t i = n; i > 0 && i + 3 > n; --i) {
-        Queued& queued = sends_[i - 1];
-        TRect around = Around(queued.box, box);
-        long joined = queued.changed + changed;
-        if (Area(around) <= Area(queued.box) + Area(box) ||
-            Area(around) <= kJoinedPixelsPerChange * joined) {
-            queued = {around, std::uint32_t(joined)};
-            return;
-        }
-    }
-    sends_.push_back({box, changed});
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        for (int x = rect.Left; x < rect.Right; ++x)
+            XPutPixel(image_, x, y, format_.PixelOf(surface.Pixel(x, y)));
 }
 
 void Image::Send(const TRect& r) {
@@ -249,27 +196,72 @@ void Image::Send(const TRect& r) {
         XPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, r.Left, r.Top, w, h);
 }
 
-void Image::Put(const raster::Surface& surface, std::span<const TRect> rects) {
-    if (rects.empty() || image_ == nullptr || gone_)
+void Image::PutRects(const raster::Surface& surface, std::span<const TRect> rects,
+                     PresentRecord& record) {
+    for (const TRect& rect : rects) {
+        Convert(surface, rect);
+        Send(rect);
+        auto area = std::uint32_t(rect.Width() * rect.Height());
+        record.changed += area;
+        record.sent += area;
+    }
+    record.requests = std::uint32_t(rects.size());
+}
+
+// The points are grouped by colour in one pass that counts them and one that places them, so
+// that each colour is one request; false, with nothing queued, when there are too many colours
+// or too many points for the room.
+bool Image::PutPoints(std::span<const raster::PixelChange> changes, PresentRecord& record) {
+    if (changes.size() > points_.size() || width_ > kLargestPointCoordinate ||
+        image_->height > kLargestPointCoordinate)
+        return false;
+    std::array<TColor, kMostPointColors> colors{};
+    std::array<std::size_t, kMostPointColors + 1> starts{};
+    std::size_t colorCount = 0;
+    auto slotOf = [&](TColor color) {
+        std::size_t slot = 0;
+        while (slot < colorCount && colors[slot] != color)
+            ++slot;
+        return slot;
+    };
+    for (const raster::PixelChange& change : changes) {
+        std::size_t slot = slotOf(change.color);
+        if (slot == colorCount) {
+            if (colorCount == kMostPointColors)
+                return false;
+            colors[colorCount++] = change.color;
+        }
+        ++starts[slot + 1];
+    }
+    for (std::size_t slot = 1; slot <= colorCount; ++slot)
+        starts[slot] += starts[slot - 1];
+    std::array<std::size_t, kMostPointColors> next{};
+    std::copy_n(starts.begin(), kMostPointColors, next.begin());
+    const auto width = std::uint32_t(width_);
+    for (const raster::PixelChange& change : changes) {
+        std::size_t at = next[slotOf(change.color)]++;
+        points_[at] = {short(change.index % width), short(change.index / width)};
+    }
+    for (std::size_t slot = 0; slot < colorCount; ++slot) {
+        XSetForeground(display_, gc_, format_.PixelOf(colors[slot]));
+        XDrawPoints(display_, drawable_, gc_, points_.data() + starts[slot],
+                    int(starts[slot + 1] - starts[slot]), CoordModeOrigin);
+    }
+    record.requests = std::uint32_t(colorCount);
+    record.changed = record.sent = std::uint32_t(changes.size());
+    return true;
+}
+
+void Image::Put(const raster::Surface& surface, const raster::SoftwareWindow::Changes& changes) {
+    if (image_ == nullptr || gone_)
         return;
     PresentRecord record;
     if (PresentLogOpen())
         record.microseconds = NowNs() / 1000;
-    sends_.clear();
-    for (const TRect& rect : rects) {
-        std::uint32_t changed = 0;
-        TRect box = Convert(surface, rect, changed);
+    for (const TRect& rect : changes.rects)
         record.examined += std::uint32_t(rect.Width() * rect.Height());
-        record.changed += changed;
-        if (box.Left < box.Right)
-            Queue(box, changed);
-    }
-    stale_ = false;
-    for (const Queued& queued : sends_) {
-        Send(queued.box);
-        record.sent += std::uint32_t(Area(queued.box));
-    }
-    record.requests = std::uint32_t(sends_.size());
+    if (!changes.pixels || !PutPoints(*changes.pixels, record))
+        PutRects(surface, changes.rects, record);
     NotePresent(record);
 }
 

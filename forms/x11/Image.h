@@ -4,6 +4,8 @@
 
 #include "forms/Types.h"
 #include "forms/raster/Raster.h"
+#include "forms/raster/SoftwareWindow.h"
+#include "forms/x11/PresentLog.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
@@ -37,11 +39,14 @@ class PixelFormat {
     std::array<unsigned long, 256> red_{}, green_{}, blue_{};
 };
 
-// The image a window's pixels pass through on their way to the server, as large as the window.
-// It always holds what the drawable was last sent, so a put can leave out what has not changed.
-// Shared memory is written without waiting for the server to have read the last put: asking for
-// its answer would wake the program once more every frame. A pixel the server reads late shows
-// a later frame's value, which that frame's own put (it changed, so it is sent) brings anyway.
+// How a window's pixels reach the server. A frame that changes a few scattered pixels sends
+// exactly those, as points in their colours: one request per colour, and the server writes
+// nothing else. Anything broader (a repaint, a resize, the start-up window's text) goes as the
+// changed rectangles of an image as large as the window, through shared memory where the server
+// can read this process's memory. Shared memory is written without waiting for the server to
+// have read the last put: asking for its answer would wake the program once more every frame. A
+// pixel the server reads late shows a later value, which the later put that wrote it brings
+// anyway, and a point request queued in between is carried out in its turn.
 class Image {
   public:
     // shmEventBase: MIT-SHM's first event number, or nothing to send every pixel through the
@@ -52,16 +57,11 @@ class Image {
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
-    // A new image of that size. Allocates.
-    void Resize(int width, int height);
-    // Queues the requests that bring these rectangles of surface to the drawable; the caller
-    // flushes the connection. surface has the image's size. Only the pixels that differ from
-    // what the drawable was last sent go, in the smallest rectangle around them within each of
-    // rects.
-    void Put(const raster::Surface& surface, std::span<const TRect> rects);
-    // The drawable has lost what it was sent (an exposure): the next Put sends its rectangles
-    // whole.
-    void Invalidate() { stale_ = true; }
+    // A new image of that size, and room for that many points a put. Allocates.
+    void Resize(int width, int height, std::size_t pointRoom);
+    // Queues the requests that bring these changes of surface to the drawable; the caller
+    // flushes the connection. surface has the image's size.
+    void Put(const raster::Surface& surface, const raster::SoftwareWindow::Changes& changes);
     // The drawable has been destroyed: nothing more goes to it, and no answer will come.
     void DrawableGone() { gone_ = true; }
 
@@ -70,9 +70,11 @@ class Image {
     bool CreateShared(int width, int height);
     void CreatePlain(int width, int height);
     void Destroy();
-    TRect Convert(const raster::Surface& surface, TRect rect, std::uint32_t& changed);
+    bool PutPoints(std::span<const raster::PixelChange> changes, PresentRecord& record);
+    void PutRects(const raster::Surface& surface, std::span<const TRect> rects,
+                  PresentRecord& record);
+    void Convert(const raster::Surface& surface, TRect rect);
     void Send(const TRect& rect);
-    void Queue(const TRect& box, std::uint32_t changed);
 
     Display* display_;
     Drawable drawable_;
@@ -86,12 +88,8 @@ class Image {
     bool shared_ = false;
     bool gone_ = false;
     bool fastFormat_ = false;
-    bool stale_ = true; // the drawable's pixels are not known to match the image's
-    struct Queued {
-        TRect box;
-        std::uint32_t changed; // pixels in it that differ from what the drawable shows
-    };
-    std::vector<Queued> sends_; // reserved for two boxes per column
+    int width_ = 0;
+    std::vector<XPoint> points_; // grouped by colour
 };
 
 } // namespace forms::x11

@@ -237,7 +237,7 @@ void Resize(PlatformWindow& w, TRect rect) {
     if (!sized)
         return;
     w.pixels.Resize(rect.Width(), rect.Height(), ColorToRGB(w.form->Color()));
-    w.image->Resize(rect.Width(), rect.Height());
+    w.image->Resize(rect.Width(), rect.Height(), w.pixels.RecordRoom());
     w.needsPaint = true;
 }
 
@@ -299,6 +299,7 @@ void AdoptForeignWindow(PlatformWindow& w) {
     w.text = std::make_unique<x11::TextPainter>(c.display(), w.xid, attributes.visual,
                                                 attributes.colormap, attributes.depth);
     w.pixels.SetBandWidth(c.bandWidth());
+    w.pixels.RecordPixels();
     Resize(w, {0, 0, attributes.width, attributes.height});
 }
 
@@ -332,8 +333,9 @@ void CreateOwnWindow(PlatformWindow& w) {
     w.text = std::make_unique<x11::TextPainter>(display, w.xid, visual,
                                                 DefaultColormap(display, c.screen()), depth);
     w.pixels.SetBandWidth(c.bandWidth());
+    w.pixels.RecordPixels();
     w.pixels.Resize(width, height, ColorToRGB(form.Color()));
-    w.image->Resize(width, height);
+    w.image->Resize(width, height, w.pixels.RecordRoom());
 }
 
 void ApplyOwnStyle(PlatformWindow& w) {
@@ -480,7 +482,6 @@ void Dispatch(XEvent& event) {
         // The server has lost some of the window: whatever comes next goes whole.
         w->needsPaint = true;
         w->pixels.MarkAllChanged();
-        w->image->Invalidate();
         break;
     case ConfigureNotify:
         OnConfigure(*w, event.xconfigure);
@@ -546,10 +547,10 @@ void PresentAll() {
     for (PlatformWindow* w : windows) {
         if (!w->pixels.HasChanges() || (w->needsPaint && w->viewable && !w->gone))
             continue;
-        auto rects = w->pixels.TakeChanges();
+        auto changes = w->pixels.TakeChanges();
         if (w->gone || !w->viewable)
             continue;
-        w->image->Put(w->pixels.Client(), rects);
+        w->image->Put(w->pixels.Client(), changes);
         sent = true;
     }
     if (sent)

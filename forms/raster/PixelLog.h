@@ -1,0 +1,60 @@
+// A record of the pixels a surface's drawing changes, for a backend that sends the screen exactly
+// those. Sending a few thousand scattered pixels costs far less than finding them again by
+// comparing the rows they lie in, which for a line across a large window means reading
+// megabytes.
+#pragma once
+
+#include "forms/Types.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace forms::raster {
+
+class Surface;
+
+struct PixelChange {
+    std::uint32_t index; // y * width + x
+    TColor color;
+};
+
+class PixelLog {
+  public:
+    // Room for that many changes between takes. Allocates; nothing else does.
+    void Reserve(std::size_t capacity);
+
+    // A pixel is about to change from `before`. Past the log's room, the log gives up until the
+    // next take.
+    void Note(std::size_t index, TColor before) {
+        if (count_ < capacity_)
+            entries_[count_++] = {std::uint32_t(index), before};
+        else
+            overflowed_ = true;
+    }
+    std::size_t Capacity() const { return capacity_; }
+    // Whether n more notes fit; a caller about to change a large area asks first.
+    bool HasRoomFor(std::size_t n) const { return !overflowed_ && capacity_ - count_ >= n; }
+    // Changes too many or too broad to note one by one (a whole fill, a copy).
+    void GiveUp() { overflowed_ = true; }
+
+    // The pixels of surface that differ from what they were at the last take, each once, with
+    // its colour now, in the order they first changed; nothing when the log gave up. Afterwards
+    // the log is empty and notes again. The span stays valid until the next take.
+    std::optional<std::span<const PixelChange>> Take(Surface& surface);
+    // Forgets every note, as after a take whose result is not wanted.
+    void Clear() {
+        count_ = 0;
+        overflowed_ = false;
+    }
+
+  private:
+    std::vector<PixelChange> entries_; // the colour before the change
+    std::vector<PixelChange> changes_; // the colour after
+    std::size_t capacity_ = 0;
+    std::size_t count_ = 0;
+    bool overflowed_ = false;
+};
+
+} // namespace forms::raster
