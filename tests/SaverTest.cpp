@@ -27,6 +27,14 @@ std::string DescribedCaption() {
     return {};
 }
 
+// The stored description with `line` added after the form's colour.
+std::string DescriptionWith(std::string_view line) {
+    std::string description(tavik::MainDescription());
+    constexpr std::string_view kColor = "  Color = clBtnFace\n";
+    std::size_t at = description.find(kColor);
+    return description.insert(at + kColor.size(), std::string(line) + "\n");
+}
+
 } // namespace
 
 // --- the start-up decision ---
@@ -134,8 +142,18 @@ TEST(Saver, InputBeforeTheFirstTickDoesNothing) {
     EXPECT_FALSE(program.Ended());
 }
 
-TEST(Saver, SaverModeCoversTheScreenInBlack) {
-    SimProgram program(Saver(800, 600));
+struct ScreenCase {
+    int width, height;
+    std::int32_t ground; // the landscape's first height: half the screen, rounded down
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+
+class SaverMode : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(SaverMode, CoversTheScreenInBlack) {
+    const auto [width, height, ground] = GetParam();
+    SimProgram program(Saver(width, height));
     World& world = program.World();
     world.MovePointer(123, 45);
     world.Advance(100);
@@ -147,16 +165,33 @@ TEST(Saver, SaverModeCoversTheScreenInBlack) {
     EXPECT_FALSE(window.hasFrame);
     EXPECT_TRUE(window.maximized);
     EXPECT_TRUE(window.topmost);
-    EXPECT_EQ(window.rect, (forms::TRect{0, 0, 800, 600}));
+    EXPECT_EQ(window.rect, (forms::TRect{0, 0, width, height}));
     EXPECT_EQ(form.Cursor(), forms::crNone);
     EXPECT_FALSE(world.PointerVisible());
     EXPECT_FALSE(world.TaskbarVisible());
     EXPECT_FALSE(form.Label1->Visible());
     EXPECT_EQ(form.Color(), forms::clBlack);
-    EXPECT_EQ(form.Heights, tavik::Heights(900, 300));
+    EXPECT_EQ(form.Heights, tavik::Heights(std::size_t(width) + 100, ground));
     EXPECT_EQ(form.Slope, 0);
     EXPECT_TRUE(form.TimerMaluj->Enabled());
     EXPECT_EQ(form.TimerMaluj->Interval(), 20u);
+    EXPECT_EQ(world.Screenshot(), forms::raster::Surface(width, height, forms::clBlack));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saver, SaverMode,
+                         testing::Values(ScreenCase{800, 600, 300}, ScreenCase{801, 601, 300},
+                                         ScreenCase{1023, 767, 383}));
+
+// The start paints the client area black itself: while the window system holds the repaint back,
+// the screen is black all over once the saver has started.
+TEST(Saver, StartPaintsTheScreenBlackBeforeAnyRepaint) {
+    SimProgram program(Saver(800, 600));
+    World& world = program.World();
+    world.Advance(99);
+    world.holdPaints = true;
+    world.Advance(1);
+    EXPECT_TRUE(program.Form().Running);
+    EXPECT_TRUE(program.Window().needsPaint) << "the repaint is still to come";
     EXPECT_EQ(world.Screenshot(), forms::raster::Surface(800, 600, forms::clBlack));
 }
 
@@ -215,4 +250,22 @@ TEST(Saver, ActivatedAgainOnEachRestyleStartsOnce) {
     world.Pump();
     EXPECT_TRUE(program.Ended());
     EXPECT_EQ(program.Form().Cursor(), forms::crDefault);
+}
+
+// A window whose cursor at activation is not the default one gets exactly that cursor back when
+// the saver closes.
+TEST(Saver, CloseRestoresTheCursorOfActivation) {
+    constexpr forms::TCursor kHandPoint = -21;
+    SimRun run = Saver();
+    run.description = DescriptionWith("  Cursor = -21");
+    SimProgram program(run);
+    World& world = program.World();
+    world.Advance(100 + 3 * 20);
+    EXPECT_EQ(program.Form().SavedCursor, kHandPoint);
+    EXPECT_EQ(program.Form().Cursor(), forms::crNone);
+    world.PressKey('A');
+    world.Pump();
+    EXPECT_TRUE(program.Ended());
+    EXPECT_EQ(program.Form().Cursor(), kHandPoint);
+    EXPECT_EQ(program.Window().cursor, kHandPoint);
 }
