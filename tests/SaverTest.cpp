@@ -89,22 +89,40 @@ TEST(Saver, StartupWindowIsTheDescribedOne) {
     EXPECT_EQ(form.TimerMaluj->Interval(), 50u);
 }
 
+// The start-up window at a screen's resolution: every part of it scales alike from its design at
+// 96 pixels per inch, rounded to the nearest pixel.
+struct StartupLook {
+    int pixelsPerInch;
+    int width, height; // the client area
+    int labelTop;      // the label's top: the rows above it are empty
+    int fontHeight;    // the label's font
+};
+
+void PrintTo(const StartupLook& look, std::ostream* out) { *out << look.pixelsPerInch << " ppi"; }
+
+class StartupWindow : public testing::TestWithParam<StartupLook> {};
+
 // The start-up window as it shows: button face all over, the label's line of text in the lower
-// 34 rows below 19 empty ones, at their top, centred, in the window-text colour. The simulated
-// letters are blocks; their line's box is where the window layer puts a line of text.
-TEST(Saver, StartupWindowLooksAsDescribed) {
-    SimProgram program({1024, 768, "Tavik.scr", true});
+// part below empty rows, at its top, centred, in the window-text colour. The simulated letters
+// are blocks, as wide as half their height; their line's box is where the window layer puts a
+// line of text.
+TEST_P(StartupWindow, LooksAsDescribed) {
+    const StartupLook& look = GetParam();
+    SimRun run{1024, 768, "Tavik.scr", true};
+    run.pixelsPerInch = look.pixelsPerInch;
+    SimProgram program(run);
     World& world = program.World();
     world.recordDrawing = true;
     world.Invalidate(&program.Window());
     world.Advance(50);
     const forms::raster::Surface& shown = program.Window().shown;
-    ASSERT_EQ(shown.Width(), 227);
-    ASSERT_EQ(shown.Height(), 53);
+    ASSERT_EQ(shown.Width(), look.width);
+    ASSERT_EQ(shown.Height(), look.height);
+    EXPECT_EQ(program.Form().Label1->Height, look.height - look.labelTop);
 
-    int left = 227, right = -1, top = 53, bottom = -1;
-    for (int y = 0; y < 53; ++y) {
-        for (int x = 0; x < 227; ++x) {
+    int left = look.width, right = -1, top = look.height, bottom = -1;
+    for (int y = 0; y < look.height; ++y) {
+        for (int x = 0; x < look.width; ++x) {
             const forms::TColor pixel = shown.Pixel(x, y);
             if (pixel == forms::sim::kButtonFaceColor)
                 continue;
@@ -113,20 +131,30 @@ TEST(Saver, StartupWindowLooksAsDescribed) {
             top = std::min(top, y), bottom = std::max(bottom, y);
         }
     }
-    EXPECT_EQ(top, 19) << "19 empty rows above the label";
-    EXPECT_EQ(bottom, 19 + 16 - 1) << "one line of the label's 16-pixel font";
+    EXPECT_EQ(top, look.labelTop) << "empty rows above the label";
+    EXPECT_EQ(bottom, look.labelTop + look.fontHeight - 1) << "one line of the label's font";
     // Centred: the margins differ only by the rounding of the centring and the blank column
     // after the last letter.
-    EXPECT_LE(std::abs(left - (226 - right)), 2) << "columns " << left << ".." << right;
+    EXPECT_LE(std::abs(left - (look.width - 1 - right)), 2) << "columns " << left << ".." << right;
 
-    // 26 characters in cells of 8 columns, placed as DrawText places a centred line.
+    // 26 characters, placed as DrawText places a centred line.
     const auto& calls = world.drawCalls;
     auto text = std::find_if(calls.begin(), calls.end(), [](const forms::sim::DrawCall& call) {
         return call.kind == forms::sim::DrawCall::Kind::Text;
     });
     ASSERT_NE(text, calls.end());
-    EXPECT_EQ(text->at, (forms::TRect{(227 - 26 * 8) / 2, 19, (227 - 26 * 8) / 2 + 26 * 8, 35}));
+    const int lineWidth = 26 * (look.fontHeight / 2);
+    const int lineLeft = (look.width - lineWidth) / 2;
+    EXPECT_EQ(text->at, (forms::TRect{lineLeft, look.labelTop, lineLeft + lineWidth,
+                                      look.labelTop + look.fontHeight}));
 }
+
+// 227 x 53 with the label's 34 rows and a 16-pixel font at 96 pixels per inch; half as large
+// again at 144, a quarter larger at 120.
+INSTANTIATE_TEST_SUITE_P(Saver, StartupWindow,
+                         testing::Values(StartupLook{96, 227, 53, 19, 16},
+                                         StartupLook{120, 284, 66, 23, 20},
+                                         StartupLook{144, 341, 80, 29, 24}));
 
 TEST(Saver, InputBeforeTheFirstTickDoesNothing) {
     SimProgram program(Saver());
