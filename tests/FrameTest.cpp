@@ -100,6 +100,8 @@ struct SlopeCase {
     TRect erase;                   // the erase pass's rectangle over the bicycle
 };
 
+void PrintTo(const SlopeCase& c, std::ostream* out) { *out << c.name; }
+
 class SlopedGround : public testing::TestWithParam<SlopeCase> {};
 
 TEST_P(SlopedGround, EachPartStandsOnItsOwnColumn) {
