@@ -3,7 +3,6 @@
 #include "saver/Bicycle.h"
 #include "saver/MainUnit.h"
 
-#include <algorithm>
 #include <optional>
 #include <span>
 
