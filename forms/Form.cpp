@@ -2,6 +2,8 @@
 #include "forms/Platform.h"
 #include "forms/Published.h"
 
+#include <cstdint>
+
 namespace forms {
 
 TForm::TForm(TComponent* owner) : TComponent(owner), canvas_(*this) {}
@@ -52,6 +54,35 @@ int TForm::Height() const {
 TRect TForm::ClientRect() const {
     return window_ != nullptr ? platform::clientRect(window_)
                               : TRect{0, 0, ClientWidth, ClientHeight};
+}
+
+// Rounded to the nearest pixel, halves away from zero, as the window system's MulDiv rounds.
+static int ScaleLength(int length, int to, int from) {
+    const std::int64_t product = std::int64_t(length) * to;
+    return int((product >= 0 ? product + from / 2 : product - from / 2) / from);
+}
+
+// Every part of the window grows alike, so that its layout at one resolution is the layout at
+// another, only larger or smaller: the label keeps its share of the client area and its text
+// keeps its place in the label.
+void TForm::ScaleTo(int pixelsPerInch) {
+    const int from = PixelsPerInch > 0 ? PixelsPerInch : 96;
+    if (pixelsPerInch <= 0 || pixelsPerInch == from)
+        return;
+    auto scale = [pixelsPerInch, from](int& length) {
+        length = ScaleLength(length, pixelsPerInch, from);
+    };
+    scale(ClientWidth);
+    scale(ClientHeight);
+    scale(Font.Height);
+    for (const auto& component : Components()) {
+        if (auto* label = dynamic_cast<TLabel*>(component.get())) {
+            for (int* length : {&label->Left, &label->Top, &label->Width, &label->Height})
+                scale(*length);
+            scale(label->Font.Height);
+        }
+    }
+    PixelsPerInch = pixelsPerInch;
 }
 
 void TForm::Close() {

@@ -39,6 +39,11 @@ class TForm : public TComponent {
     bool OldCreateOrder = false;
     int PixelsPerInch = 96;
     int TextHeight = 13;
+    // Rescales the design-time lengths (client size, the labels' bounds, every font) from
+    // PixelsPerInch to the resolution given, and makes that the form's PixelsPerInch. The window
+    // layer calls it with the screen's resolution before it creates the window, and again when
+    // the window moves to a screen of another resolution.
+    void ScaleTo(int pixelsPerInch);
 
     // --- events ---
     TNotifyEvent OnActivate;

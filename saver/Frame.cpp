@@ -3,7 +3,6 @@
 #include "saver/Bicycle.h"
 #include "saver/MainUnit.h"
 
-#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -23,9 +22,18 @@ void TMain::AdvanceLandscape() {
     int width = Main->Width();
     if (width < 1)
         return; // the new segment continues from the column left of the edge
-    tavik::GrowLandscape(Heights, width);
+    FitLandscape(width);
     std::int32_t r = std::int32_t(Random.Draw(41));
     Slope = tavik::StepLandscape(Heights, Slope, width, Main->Height(), r);
+}
+
+// A landscape that serves a width holds at least max(width, 1) + 1 columns, so corners for as
+// many columns as the landscape holds are enough for any width it serves. Both grow together, and
+// only when the window has grown: a frame on a window of unchanged size allocates nothing.
+void TMain::FitLandscape(int width) {
+    tavik::GrowLandscape(Heights, width);
+    if (LineCorners.size() < Heights.size())
+        LineCorners.resize(Heights.size());
 }
 
 // The line runs one column past the right edge, and at least one segment is drawn. It goes to
@@ -35,10 +43,7 @@ void TMain::DrawLandscape(TColor color) {
     TCanvas& canvas = *Canvas();
     canvas.Pen.Color = color;
     int width = Main->Width();
-    tavik::GrowLandscape(Heights, width);
-    auto needed = std::size_t(std::max(width, 1)) + 1;
-    if (LineCorners.size() < needed)
-        LineCorners.resize(needed);
+    FitLandscape(width);
     std::size_t count = tavik::LandscapeCorners(Heights, width, LineCorners);
     canvas.Polyline(std::span(LineCorners).first(count));
 }

@@ -51,6 +51,7 @@ void TMain::StartSaver() {
     SetWindowState(wsMaximized);
     SetFormStyle(fsStayOnTop);
     Heights.assign(std::size_t(Main->Width()) + tavik::kSpareColumns, 0);
+    LineCorners.assign(Heights.size(), {});
     Label1->SetVisible(false);
     SetColor(clBlack);
 

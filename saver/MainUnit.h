@@ -40,10 +40,11 @@ class TMain : public forms::TForm {
     tavik::Heights Heights;                 // the landscape's row for each column
     std::int32_t Slope = 0;                 // the landscape's carried bend
     tavik::Random Random;                   // the landscape's random source
-    std::vector<forms::TPoint> LineCorners; // the landscape line's corners, sized once per width
+    std::vector<forms::TPoint> LineCorners; // the landscape line's corners, one per column
 
   private:
     void StartSaver();
+    void FitLandscape(int width);
     void DrawLandscape(forms::TColor color);
     void DrawBicycle(forms::TColor color);
     void EraseBicycle();

@@ -8,6 +8,7 @@ SimProgram::SimProgram(const SimRun& run) {
     auto& world = forms::sim::World::Get();
     world.Reset(run.screenWidth, run.screenHeight);
     world.commandLine = run.commandLine;
+    world.pixelsPerInch = run.pixelsPerInch;
     world.resources["TMAIN"] = run.description;
     if (!run.taskbar)
         world.RemoveTaskbar();

@@ -19,6 +19,7 @@ struct SimRun {
     int screenHeight = 768;
     std::string commandLine = "Tavik.scr /s";
     bool taskbar = true;
+    int pixelsPerInch = 96;                     // the screen's
     std::string description{MainDescription()}; // stored for TMain
 };
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using forms::TColor;
 using forms::TRect;
 using forms::raster::Surface;
@@ -84,6 +87,77 @@ TEST(Frame, FirstFrameCallsOnFlatGround) {
                            Ellipse({517, 213, 527, 203}), // around the handlebar's top
                        }));
 }
+
+// The ground falls by `step` rows per column around the centre column m, from row 240 at m, so
+// every column the bicycle reads holds a height of its own and each part of the figure shows
+// which column it stands on. The ground is laid 8 columns further right, where the first frame's
+// scroll brings it under the bicycle; the second frame's erase pass covers what the first drew.
+struct SlopeCase {
+    const char* name;
+    int width;
+    int step;
+    std::vector<DrawCall> bicycle; // the draw pass, in the order of the figure's table
+    TRect erase;                   // the erase pass's rectangle over the bicycle
+};
+
+void PrintTo(const SlopeCase& c, std::ostream* out) { *out << c.name; }
+
+class SlopedGround : public testing::TestWithParam<SlopeCase> {};
+
+TEST_P(SlopedGround, EachPartStandsOnItsOwnColumn) {
+    const SlopeCase& c = GetParam();
+    RunningSaver saver(c.width, 480, 0);
+    TMain& form = saver.program.Form();
+    const int m = c.width / 2;
+    for (std::size_t x = 0; x < form.Heights.size(); ++x)
+        form.Heights[x] = 240 + c.step * std::clamp(int(x) - tavik::kScroll - m, -40, 40);
+    auto& world = saver.program.World();
+    world.recordDrawing = true;
+    saver.Frames(1);
+    ASSERT_GE(world.drawCalls.size(), 8u);
+    EXPECT_EQ(std::vector<DrawCall>(world.drawCalls.end() - 8, world.drawCalls.end()), c.bicycle);
+
+    world.drawCalls.clear();
+    saver.Frames(1);
+    std::vector<DrawCall> rectangles;
+    std::copy_if(world.drawCalls.begin(), world.drawCalls.end(), std::back_inserter(rectangles),
+                 [](const DrawCall& call) { return call.kind == Kind::Rectangle; });
+    EXPECT_EQ(rectangles,
+              (std::vector<DrawCall>{{Kind::Rectangle, c.erase, forms::clBlack, forms::clBlack}}));
+}
+
+// Heights read at m - 20, m - 18, m - 7, m + 1, m + 8 and m + 10: 180, 186, 219, 243, 264 and
+// 270 going downhill, 280, 276, 254, 238, 224 and 220 going uphill.
+INSTANTIATE_TEST_SUITE_P(Frame, SlopedGround,
+                         testing::Values(SlopeCase{"DownhillEvenWidth",
+                                                   640,
+                                                   3,
+                                                   {
+                                                       Ellipse({290, 179, 310, 160}),
+                                                       Ellipse({320, 269, 340, 250}),
+                                                       Line(300, 170, 313, 199),
+                                                       Line(313, 199, 302, 158),
+                                                       Line(302, 158, 330, 238),
+                                                       Line(330, 238, 321, 223),
+                                                       Line(321, 223, 330, 260),
+                                                       Ellipse({325, 237, 335, 233}),
+                                                   },
+                                                   {290, 158, 340, 269}},
+                                         SlopeCase{"UphillOddWidth",
+                                                   641,
+                                                   -2,
+                                                   {
+                                                       Ellipse({290, 279, 310, 260}),
+                                                       Ellipse({320, 219, 340, 200}),
+                                                       Line(300, 270, 313, 234),
+                                                       Line(313, 234, 302, 248),
+                                                       Line(302, 248, 330, 188),
+                                                       Line(330, 188, 321, 218),
+                                                       Line(321, 218, 330, 210),
+                                                       Ellipse({325, 197, 335, 183}),
+                                                   },
+                                                   {290, 183, 340, 279}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct FlatCase {
     int width;
@@ -274,11 +348,25 @@ TEST(Frame, LandscapeGrowsWithTheScreen) {
         ASSERT_TRUE(form.Heights[x] >= 10 && form.Heights[x] <= 290) << "column " << x;
 }
 
+// From the first frame on, a frame allocates nothing. A window that grows past the landscape's
+// spare columns has the next frame grow the landscape and its line's corners, once each, and the
+// frames after it allocate nothing again.
 TEST(Frame, AllocatesNothing) {
-    RunningSaver saver(640, 480, 3);
-    std::size_t before = tavik::testing::Allocations();
+    using tavik::testing::Allocations;
+    RunningSaver saver(640, 480, 0);
+    std::size_t before = Allocations();
     saver.Frames(50);
-    EXPECT_EQ(tavik::testing::Allocations() - before, 0u);
+    EXPECT_EQ(Allocations() - before, 0u);
+
+    saver.program.World().ResizeScreen(800, 600);
+    saver.program.World().Pump(); // the window system's own work, before the next frame
+    before = Allocations();
+    saver.Frames(1);
+    EXPECT_EQ(Allocations() - before, 2u) << "the landscape and its corners";
+    EXPECT_EQ(saver.program.Form().Width(), 800);
+    before = Allocations();
+    saver.Frames(50);
+    EXPECT_EQ(Allocations() - before, 0u);
 }
 
 // The line rule itself: a chain of LineTo calls that each step one column by the same d lights

@@ -27,6 +27,14 @@ std::string DescribedCaption() {
     return {};
 }
 
+// The stored description with `line` added after the form's colour.
+std::string DescriptionWith(std::string_view line) {
+    std::string description(tavik::MainDescription());
+    constexpr std::string_view kColor = "  Color = clBtnFace\n";
+    std::size_t at = description.find(kColor);
+    return description.insert(at + kColor.size(), std::string(line) + "\n");
+}
+
 } // namespace
 
 // --- the start-up decision ---
@@ -81,22 +89,40 @@ TEST(Saver, StartupWindowIsTheDescribedOne) {
     EXPECT_EQ(form.TimerMaluj->Interval(), 50u);
 }
 
+// The start-up window at a screen's resolution: every part of it scales alike from its design at
+// 96 pixels per inch, rounded to the nearest pixel.
+struct StartupLook {
+    int pixelsPerInch;
+    int width, height; // the client area
+    int labelTop;      // the label's top: the rows above it are empty
+    int fontHeight;    // the label's font
+};
+
+void PrintTo(const StartupLook& look, std::ostream* out) { *out << look.pixelsPerInch << " ppi"; }
+
+class StartupWindow : public testing::TestWithParam<StartupLook> {};
+
 // The start-up window as it shows: button face all over, the label's line of text in the lower
-// 34 rows below 19 empty ones, at their top, centred, in the window-text colour. The simulated
-// letters are blocks; their line's box is where the window layer puts a line of text.
-TEST(Saver, StartupWindowLooksAsDescribed) {
-    SimProgram program({1024, 768, "Tavik.scr", true});
+// part below empty rows, at its top, centred, in the window-text colour. The simulated letters
+// are blocks, as wide as half their height; their line's box is where the window layer puts a
+// line of text.
+TEST_P(StartupWindow, LooksAsDescribed) {
+    const StartupLook& look = GetParam();
+    SimRun run{1024, 768, "Tavik.scr", true};
+    run.pixelsPerInch = look.pixelsPerInch;
+    SimProgram program(run);
     World& world = program.World();
     world.recordDrawing = true;
     world.Invalidate(&program.Window());
     world.Advance(50);
     const forms::raster::Surface& shown = program.Window().shown;
-    ASSERT_EQ(shown.Width(), 227);
-    ASSERT_EQ(shown.Height(), 53);
+    ASSERT_EQ(shown.Width(), look.width);
+    ASSERT_EQ(shown.Height(), look.height);
+    EXPECT_EQ(program.Form().Label1->Height, look.height - look.labelTop);
 
-    int left = 227, right = -1, top = 53, bottom = -1;
-    for (int y = 0; y < 53; ++y) {
-        for (int x = 0; x < 227; ++x) {
+    int left = look.width, right = -1, top = look.height, bottom = -1;
+    for (int y = 0; y < look.height; ++y) {
+        for (int x = 0; x < look.width; ++x) {
             const forms::TColor pixel = shown.Pixel(x, y);
             if (pixel == forms::sim::kButtonFaceColor)
                 continue;
@@ -105,20 +131,30 @@ TEST(Saver, StartupWindowLooksAsDescribed) {
             top = std::min(top, y), bottom = std::max(bottom, y);
         }
     }
-    EXPECT_EQ(top, 19) << "19 empty rows above the label";
-    EXPECT_EQ(bottom, 19 + 16 - 1) << "one line of the label's 16-pixel font";
+    EXPECT_EQ(top, look.labelTop) << "empty rows above the label";
+    EXPECT_EQ(bottom, look.labelTop + look.fontHeight - 1) << "one line of the label's font";
     // Centred: the margins differ only by the rounding of the centring and the blank column
     // after the last letter.
-    EXPECT_LE(std::abs(left - (226 - right)), 2) << "columns " << left << ".." << right;
+    EXPECT_LE(std::abs(left - (look.width - 1 - right)), 2) << "columns " << left << ".." << right;
 
-    // 26 characters in cells of 8 columns, placed as DrawText places a centred line.
+    // 26 characters, placed as DrawText places a centred line.
     const auto& calls = world.drawCalls;
     auto text = std::find_if(calls.begin(), calls.end(), [](const forms::sim::DrawCall& call) {
         return call.kind == forms::sim::DrawCall::Kind::Text;
     });
     ASSERT_NE(text, calls.end());
-    EXPECT_EQ(text->at, (forms::TRect{(227 - 26 * 8) / 2, 19, (227 - 26 * 8) / 2 + 26 * 8, 35}));
+    const int lineWidth = 26 * (look.fontHeight / 2);
+    const int lineLeft = (look.width - lineWidth) / 2;
+    EXPECT_EQ(text->at, (forms::TRect{lineLeft, look.labelTop, lineLeft + lineWidth,
+                                      look.labelTop + look.fontHeight}));
 }
+
+// 227 x 53 with the label's 34 rows and a 16-pixel font at 96 pixels per inch; half as large
+// again at 144, a quarter larger at 120.
+INSTANTIATE_TEST_SUITE_P(Saver, StartupWindow,
+                         testing::Values(StartupLook{96, 227, 53, 19, 16},
+                                         StartupLook{120, 284, 66, 23, 20},
+                                         StartupLook{144, 341, 80, 29, 24}));
 
 TEST(Saver, InputBeforeTheFirstTickDoesNothing) {
     SimProgram program(Saver());
@@ -134,8 +170,18 @@ TEST(Saver, InputBeforeTheFirstTickDoesNothing) {
     EXPECT_FALSE(program.Ended());
 }
 
-TEST(Saver, SaverModeCoversTheScreenInBlack) {
-    SimProgram program(Saver(800, 600));
+struct ScreenCase {
+    int width, height;
+    std::int32_t ground; // the landscape's first height: half the screen, rounded down
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+
+class SaverMode : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(SaverMode, CoversTheScreenInBlack) {
+    const auto [width, height, ground] = GetParam();
+    SimProgram program(Saver(width, height));
     World& world = program.World();
     world.MovePointer(123, 45);
     world.Advance(100);
@@ -147,16 +193,33 @@ TEST(Saver, SaverModeCoversTheScreenInBlack) {
     EXPECT_FALSE(window.hasFrame);
     EXPECT_TRUE(window.maximized);
     EXPECT_TRUE(window.topmost);
-    EXPECT_EQ(window.rect, (forms::TRect{0, 0, 800, 600}));
+    EXPECT_EQ(window.rect, (forms::TRect{0, 0, width, height}));
     EXPECT_EQ(form.Cursor(), forms::crNone);
     EXPECT_FALSE(world.PointerVisible());
     EXPECT_FALSE(world.TaskbarVisible());
     EXPECT_FALSE(form.Label1->Visible());
     EXPECT_EQ(form.Color(), forms::clBlack);
-    EXPECT_EQ(form.Heights, tavik::Heights(900, 300));
+    EXPECT_EQ(form.Heights, tavik::Heights(std::size_t(width) + 100, ground));
     EXPECT_EQ(form.Slope, 0);
     EXPECT_TRUE(form.TimerMaluj->Enabled());
     EXPECT_EQ(form.TimerMaluj->Interval(), 20u);
+    EXPECT_EQ(world.Screenshot(), forms::raster::Surface(width, height, forms::clBlack));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saver, SaverMode,
+                         testing::Values(ScreenCase{800, 600, 300}, ScreenCase{801, 601, 300},
+                                         ScreenCase{1023, 767, 383}));
+
+// The start paints the client area black itself: while the window system holds the repaint back,
+// the screen is black all over once the saver has started.
+TEST(Saver, StartPaintsTheScreenBlackBeforeAnyRepaint) {
+    SimProgram program(Saver(800, 600));
+    World& world = program.World();
+    world.Advance(99);
+    world.holdPaints = true;
+    world.Advance(1);
+    EXPECT_TRUE(program.Form().Running);
+    EXPECT_TRUE(program.Window().needsPaint) << "the repaint is still to come";
     EXPECT_EQ(world.Screenshot(), forms::raster::Surface(800, 600, forms::clBlack));
 }
 
@@ -215,4 +278,22 @@ TEST(Saver, ActivatedAgainOnEachRestyleStartsOnce) {
     world.Pump();
     EXPECT_TRUE(program.Ended());
     EXPECT_EQ(program.Form().Cursor(), forms::crDefault);
+}
+
+// A window whose cursor at activation is not the default one gets exactly that cursor back when
+// the saver closes.
+TEST(Saver, CloseRestoresTheCursorOfActivation) {
+    constexpr forms::TCursor kHandPoint = -21;
+    SimRun run = Saver();
+    run.description = DescriptionWith("  Cursor = -21");
+    SimProgram program(run);
+    World& world = program.World();
+    world.Advance(100 + 3 * 20);
+    EXPECT_EQ(program.Form().SavedCursor, kHandPoint);
+    EXPECT_EQ(program.Form().Cursor(), forms::crNone);
+    world.PressKey('A');
+    world.Pump();
+    EXPECT_TRUE(program.Ended());
+    EXPECT_EQ(program.Form().Cursor(), kHandPoint);
+    EXPECT_EQ(program.Window().cursor, kHandPoint);
 }

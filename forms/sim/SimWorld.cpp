@@ -77,7 +77,7 @@ bool World::DispatchQueued() {
 // timers.
 void World::PaintPending() {
     for (auto& window : windows_) {
-        if (window->needsPaint && window->visible) {
+        if (window->needsPaint && window->visible && !holdPaints) {
             window->needsPaint = false;
             window->form->Paint();
         }
@@ -226,6 +226,7 @@ bool World::ReadPointer(TPoint& point) const {
 // Windows
 
 Window* World::CreateWindow(TForm& form) {
+    form.ScaleTo(pixelsPerInch);
     auto window = std::make_unique<Window>();
     window->form = &form;
     window->cursor = form.Cursor();

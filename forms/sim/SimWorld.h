@@ -92,6 +92,10 @@ class World {
     // Activates a visible window again each time it is restyled, as a window system does that
     // recreates the window for a new style.
     bool activateOnRestyle = false;
+    // Repaints wait while this is set, as on a window system that delivers them late: a window
+    // then shows only what its own code drew.
+    bool holdPaints = false;
+    int pixelsPerInch = 96; // the screen's resolution, which forms are scaled to
 
     // --- time ---
     std::uint64_t Now() const { return now_; }

@@ -30,7 +30,6 @@ struct PlatformWindow {
     TForm* form = nullptr;
     HWND hwnd = nullptr;
     HDC dc = nullptr;  // the class's own DC: selections and colours survive between paints
-    int dpi = 96;      // the pixels per inch the window is drawn at
     RECT normalRect{}; // outer rectangle while not maximised
     bool maximized = false;
 
@@ -89,12 +88,6 @@ int ScreenDpi() {
     int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
-}
-
-// A length at the form's design resolution, at the window's.
-int Scale(const PlatformWindow& w, int length) {
-    int designed = w.form->PixelsPerInch > 0 ? w.form->PixelsPerInch : 96;
-    return MulDiv(length, w.dpi, designed);
 }
 
 struct Styles {
@@ -219,7 +212,7 @@ void SelectBrush(PlatformWindow& w, TColor color) {
 }
 
 HFONT FontFor(PlatformWindow& w, const TFont& font) {
-    int height = Scale(w, font.Height);
+    int height = font.Height;
     for (const auto& cached : w.fonts)
         if (cached.name == font.Name && cached.height == height && cached.charset == font.Charset)
             return cached.handle;
@@ -357,7 +350,7 @@ LRESULT HandleMessage(PlatformWindow& w, UINT message, WPARAM wParam, LPARAM lPa
             PlaceWindow(w);
         break;
     case WM_DPICHANGED: {
-        w.dpi = HIWORD(wParam);
+        form.ScaleTo(HIWORD(wParam));
         ForgetFonts(w);
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         if (w.maximized) {
@@ -437,12 +430,12 @@ PlatformWindow* createWindow(TForm& form) {
     RegisterWindowClass();
     auto w = std::make_unique<PlatformWindow>();
     w->form = &form;
-    w->dpi = ScreenDpi();
+    form.ScaleTo(ScreenDpi());
 
-    // The form's own placement, before any maximising: the client area at the design size
-    // scaled to this screen, the frame around it.
+    // The form's own placement, before any maximising: the client area at its size for this
+    // screen, the frame around it.
     Styles styles = StylesOf(form);
-    RECT outer{0, 0, Scale(*w, form.ClientWidth), Scale(*w, form.ClientHeight)};
+    RECT outer{0, 0, form.ClientWidth, form.ClientHeight};
     AdjustWindowRectEx(&outer, styles.style, FALSE, styles.exStyle);
     int width = outer.right - outer.left;
     int height = outer.bottom - outer.top;
@@ -465,8 +458,8 @@ PlatformWindow* createWindow(TForm& form) {
     // The frame the system really drew may differ from what AdjustWindowRectEx predicted.
     RECT client;
     GetClientRect(hwnd, &client);
-    int missingX = Scale(*w, form.ClientWidth) - client.right;
-    int missingY = Scale(*w, form.ClientHeight) - client.bottom;
+    int missingX = form.ClientWidth - client.right;
+    int missingY = form.ClientHeight - client.bottom;
     if (missingX != 0 || missingY != 0)
         SetWindowPos(hwnd, nullptr, 0, 0, width + missingX, height + missingY,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

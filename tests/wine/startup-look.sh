@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The start-up window as it shows on the screen: button face all over but for the label's line
 # of text, which lies in the lower 34 rows below 19 empty ones, at their top, centred. The
-# simulated window system's test of the same look is Saver.StartupWindowLooksAsDescribed.
+# simulated window system's test of the same look is Saver/StartupWindow.LooksAsDescribed.
 source "$(dirname "$0")/lib.sh"
 
 start_session 1024 768
