@@ -7,7 +7,7 @@
 #                           [--compare OTHER-TAVIK]... [--only KEY,...]
 #
 # Defaults: 3 rounds of 10 s per program at both sizes. --variant runs `tavik /s` once more with
-# those variables in its environment (TAVIK_X11_NO_SHM=1, TAVIK_X11_BAND_WIDTH=8, ...); --compare
+# those variables in its environment (TAVIK_X11_NO_SHM=1, ...); --compare
 # runs another build of tavik (an earlier commit's, say) the same way. --only runs some of the
 # programs: saver, ticks, literal, floor, helix, wander, qix, variant0, ..., compare0, ...
 # Builds the native build in build/native (or in $TAVIK_BENCH_BUILD) first. Starts its own Xvfb

@@ -14,17 +14,11 @@ std::size_t RecordRoomFor(int width, int height) {
 
 void SoftwareWindow::Resize(int width, int height, TColor fill) {
     client_ = Surface(width, height, fill);
-    damage_.Reset(client_.Width(), client_.Height(), bandWidth_);
+    damage_.Reset(client_.Width(), client_.Height());
     if (recording_) {
         log_.Reserve(RecordRoomFor(client_.Width(), client_.Height()));
         client_.AttachLog(&log_);
     }
-    MarkAllChanged();
-}
-
-void SoftwareWindow::SetBandWidth(int columns) {
-    bandWidth_ = columns;
-    damage_.Reset(client_.Width(), client_.Height(), bandWidth_);
     MarkAllChanged();
 }
 

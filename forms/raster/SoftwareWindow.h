@@ -23,8 +23,6 @@ class SoftwareWindow {
 
     // A new client area of that size in the colour given, all of it changed. Allocates.
     void Resize(int width, int height, TColor fill);
-    // Band width of the change tracking; see Damage.
-    void SetBandWidth(int columns);
     // Keeps the exact pixels that change instead of rectangles. Allocates.
     void RecordPixels();
     // How many changed pixels a take can hand out at most (none without recording).
@@ -61,7 +59,6 @@ class SoftwareWindow {
 
     Surface client_;
     Damage damage_;
-    int bandWidth_ = Damage::kDefaultBandWidth;
     bool recording_ = false;
     bool changed_ = false; // with pixels recorded
     PixelLog log_;

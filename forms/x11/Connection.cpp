@@ -1,7 +1,6 @@
 #include "forms/x11/Connection.h"
 
 #include "forms/Types.h"
-#include "forms/raster/Damage.h"
 #include "forms/x11/PresentLog.h"
 
 #include <X11/Xft/Xft.h>
@@ -71,12 +70,6 @@ bool ShmWanted() {
     return off == nullptr || *off == '\0' || std::string_view(off) == "0";
 }
 
-int BandWidth() {
-    const char* text = std::getenv("TAVIK_X11_BAND_WIDTH");
-    int columns = text != nullptr ? std::atoi(text) : 0;
-    return columns > 0 ? columns : raster::Damage::kDefaultBandWidth;
-}
-
 // Xlib ends the process when this returns; the line is all there is left to do.
 int OnIoError(Display*) {
     if (theConnection != nullptr)
@@ -125,7 +118,7 @@ Connection& Connection::Get() {
     return *theConnection;
 }
 
-Connection::Connection(const SessionOptions& options) : options_(options), bandWidth_(BandWidth()) {
+Connection::Connection(const SessionOptions& options) : options_(options) {
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) {
         std::string name = DisplayName();

@@ -48,9 +48,6 @@ class Connection {
     // The first event number of MIT-SHM, or nothing when the server cannot share memory with
     // this process (a remote display) or the user has said not to use it.
     std::optional<int> shmEventBase() const { return shmEventBase_; }
-    // Columns per band of the windows' change tracking (forms/raster/Damage.h): the default, or
-    // TAVIK_X11_BAND_WIDTH for a measurement.
-    int bandWidth() const { return bandWidth_; }
 
     // A window whose destruction is not this program's to decide: the server's errors about it
     // mean it has gone, not that the program is wrong.
@@ -80,7 +77,6 @@ class Connection {
     Window root_ = 0;
     Atoms atoms_{};
     std::optional<int> shmEventBase_;
-    int bandWidth_;
     Window foreignWindow_ = 0;
     bool foreignWindowGone_ = false;
     std::string error_; // the first unexpected error, as the server's text

@@ -298,7 +298,6 @@ void AdoptForeignWindow(PlatformWindow& w) {
                                            c.shmEventBase());
     w.text = std::make_unique<x11::TextPainter>(c.display(), w.xid, attributes.visual,
                                                 attributes.colormap, attributes.depth);
-    w.pixels.SetBandWidth(c.bandWidth());
     w.pixels.RecordPixels();
     Resize(w, {0, 0, attributes.width, attributes.height});
 }
@@ -332,7 +331,6 @@ void CreateOwnWindow(PlatformWindow& w) {
     w.image = std::make_unique<x11::Image>(display, w.xid, visual, depth, c.shmEventBase());
     w.text = std::make_unique<x11::TextPainter>(display, w.xid, visual,
                                                 DefaultColormap(display, c.screen()), depth);
-    w.pixels.SetBandWidth(c.bandWidth());
     w.pixels.RecordPixels();
     w.pixels.Resize(width, height, ColorToRGB(form.Color()));
     w.image->Resize(width, height, w.pixels.RecordRoom());
