@@ -9,10 +9,12 @@ namespace forms::x11 {
 
 struct PresentRecord {
     std::int64_t microseconds = 0; // on the monotonic clock, when the present began
-    std::uint32_t requests = 0;    // image requests queued
-    std::uint32_t examined = 0;    // pixels in the rectangles the raster marked as changed
-    std::uint32_t changed = 0;     // of those, the ones that differ from what the server shows
-    std::uint32_t sent = 0;        // pixels in the image requests
+    std::uint32_t requests = 0;    // drawing requests queued: point lists or image puts
+    std::uint32_t examined = 0;    // pixels in the rectangles marked as changed (none when the
+                                   // changed pixels were recorded one by one)
+    std::uint32_t changed = 0;     // pixels that differ from what the server shows (with only
+                                   // rectangles known, all of theirs)
+    std::uint32_t sent = 0;        // pixels in the requests
 };
 
 // Reads the variable and reserves the log's room; once, before the first present.
