@@ -201,9 +201,14 @@ Surface::Surface(int width, int height, TColor fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(std::size_t(width_) * std::size_t(height_), fill) {}
 
-void Surface::Fill(TColor color) {
+// For a change too broad to note pixel by pixel.
+void Surface::GiveUpLog() {
     if (log_ != nullptr)
         log_->GiveUp();
+}
+
+void Surface::Fill(TColor color) {
+    GiveUpLog();
     std::fill(pixels_.begin(), pixels_.end(), color);
 }
 
@@ -240,8 +245,7 @@ void Surface::FillRect(TRect rect, TColor color) {
 }
 
 void Surface::Blit(const Surface& source, int x, int y) {
-    if (log_ != nullptr)
-        log_->GiveUp();
+    GiveUpLog();
     const Int left = std::max<Int>(x, 0);
     const Int top = std::max<Int>(y, 0);
     const Int right = std::min<Int>(Int(x) + source.width_, width_);
@@ -255,8 +259,7 @@ void Surface::Blit(const Surface& source, int x, int y) {
 }
 
 void Surface::CopyRect(const Surface& source, TRect rect) {
-    if (log_ != nullptr)
-        log_->GiveUp();
+    GiveUpLog();
     const int left = std::max(rect.Left, 0);
     const int top = std::max(rect.Top, 0);
     const int right = std::min({rect.Right, width_, source.width_});

@@ -77,6 +77,7 @@ class Surface {
     std::size_t Index(int x, int y) const {
         return std::size_t(y) * std::size_t(width_) + std::size_t(x);
     }
+    void GiveUpLog();
     void FillRowNoted(std::size_t first, std::size_t end, TColor color);
     int width_ = 0;
     int height_ = 0;

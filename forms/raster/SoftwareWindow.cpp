@@ -15,18 +15,21 @@ std::size_t RecordRoomFor(int width, int height) {
 void SoftwareWindow::Resize(int width, int height, TColor fill) {
     client_ = Surface(width, height, fill);
     damage_.Reset(client_.Width(), client_.Height());
-    if (recording_) {
-        log_.Reserve(RecordRoomFor(client_.Width(), client_.Height()));
-        client_.AttachLog(&log_);
-    }
+    if (recording_)
+        AttachRecord();
     MarkAllChanged();
 }
 
 void SoftwareWindow::RecordPixels() {
     recording_ = true;
+    AttachRecord();
+    MarkAllChanged();
+}
+
+// A record with room for the client area as it is now.
+void SoftwareWindow::AttachRecord() {
     log_.Reserve(RecordRoomFor(client_.Width(), client_.Height()));
     client_.AttachLog(&log_);
-    MarkAllChanged();
 }
 
 void SoftwareWindow::MarkRect(TRect rect) {

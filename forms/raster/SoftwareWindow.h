@@ -54,6 +54,7 @@ class SoftwareWindow {
     Changes TakeChanges();
 
   private:
+    void AttachRecord();
     void MarkRect(TRect rect);
     void MarkLine(TPoint from, TPoint to);
 

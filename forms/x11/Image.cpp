@@ -86,7 +86,6 @@ Image::~Image() {
 void Image::Resize(int width, int height, std::size_t pointRoom) {
     Destroy();
     Create(std::max(width, 1), std::max(height, 1));
-    width_ = width;
     points_.assign(pointRoom, XPoint{});
 }
 
@@ -212,7 +211,7 @@ void Image::PutRects(const raster::Surface& surface, std::span<const TRect> rect
 // that each colour is one request; false, with nothing queued, when there are too many colours
 // or too many points for the room.
 bool Image::PutPoints(std::span<const raster::PixelChange> changes, PresentRecord& record) {
-    if (changes.size() > points_.size() || width_ > kLargestPointCoordinate ||
+    if (changes.size() > points_.size() || image_->width > kLargestPointCoordinate ||
         image_->height > kLargestPointCoordinate)
         return false;
     std::array<TColor, kMostPointColors> colors{};
@@ -237,7 +236,7 @@ bool Image::PutPoints(std::span<const raster::PixelChange> changes, PresentRecor
         starts[slot] += starts[slot - 1];
     std::array<std::size_t, kMostPointColors> next{};
     std::copy_n(starts.begin(), kMostPointColors, next.begin());
-    const auto width = std::uint32_t(width_);
+    const auto width = std::uint32_t(image_->width);
     for (const raster::PixelChange& change : changes) {
         std::size_t at = next[slotOf(change.color)]++;
         points_[at] = {short(change.index % width), short(change.index / width)};

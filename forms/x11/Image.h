@@ -88,7 +88,6 @@ class Image {
     bool shared_ = false;
     bool gone_ = false;
     bool fastFormat_ = false;
-    int width_ = 0;
     std::vector<XPoint> points_; // grouped by colour
 };
 
