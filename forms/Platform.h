@@ -1,28 +1,68 @@
-// What a backend provides to the shared part of the form library. Exactly one backend is linked
-// into a program; each defines every function below.
+// The window system as the shared part of the form library sees it. Exactly one implementation is
+// linked into a program: the Win32 backend, or the host of the software backends (forms/host),
+// which serves the simulated system, X11 and Wayland alike. Windows are described by plain values;
+// what happens to a window comes back through WindowEvents.h.
 #pragma once
 
-#include "forms/Forms.h"
+#include "forms/Graphics.h"
+#include "forms/Types.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
+namespace forms {
+
+struct PlatformWindow; // the window system's own state for one window
+struct WindowOwner;    // who hears of a window's events (WindowEvents.h)
+class TTimer;
+
+} // namespace forms
+
 namespace forms::platform {
 
+// How a window looks and stands: its frame, its state and its place among other windows.
+struct WindowLook {
+    TBorderStyle border = bsSizeable;
+    TWindowState state = wsNormal;
+    TFormStyle style = fsNormal;
+
+    bool Framed() const { return border != bsNone; }
+    bool Sizeable() const { return border == bsSizeable || border == bsSizeToolWin; }
+    bool Maximized() const { return state == wsMaximized; }
+    bool OnTop() const { return style == fsStayOnTop; }
+    // Maximised without a frame and above every other window: the window covers the whole
+    // screen, and takes the keyboard and the pointer wherever the window system lets it.
+    bool CoversScreen() const { return Maximized() && !Framed() && OnTop(); }
+    friend bool operator==(const WindowLook&, const WindowLook&) = default;
+};
+
+// What a window is made from.
+struct WindowSpec {
+    TPoint position;      // the outer window's top-left corner, unless placement says otherwise
+    int clientWidth = 0;  // the client area's size, in pixels of the screen
+    int clientHeight = 0;
+    TPosition placement = poDesigned;
+    std::string caption; // UTF-8
+    WindowLook look;
+    TCursor cursor = crDefault;
+    TColor color = clBlack; // the client area's colour before its first paint
+};
+
 // --- windows ---
-// Creates the form's window, hidden, from its design-time values and current properties, and
-// returns the backend's state for it.
-PlatformWindow* createWindow(TForm& form);
+// The screen's resolution in pixels per inch, which a window is scaled to before it is made.
+int screenPixelsPerInch();
+// Creates the window, hidden; its events go to owner.
+PlatformWindow* createWindow(const WindowSpec& spec, WindowOwner* owner);
 void destroyWindow(PlatformWindow* window);
-// Shows and activates the window; the backend calls form.DoActivate() when it becomes active.
-void showWindow(PlatformWindow* window);
+// Shows and activates the window; the window system reports the activation through its owner.
+void showWindow(PlatformWindow* window, TWindowState state);
 void hideWindow(PlatformWindow* window);
-// Applies BorderStyle, WindowState and FormStyle at once.
-void applyStyle(PlatformWindow* window);
-// Applies Cursor to the pointer while it is over the window.
-void applyCursor(PlatformWindow* window);
-// Schedules a repaint of the whole client area (form.Paint()).
+void applyLook(PlatformWindow* window, const WindowLook& look);
+// The pointer's shape while it is over the window's client area.
+void applyCursor(PlatformWindow* window, TCursor cursor);
+// Schedules a repaint of the whole client area.
 void invalidate(PlatformWindow* window);
 TRect windowRect(PlatformWindow* window); // outer rectangle, screen coordinates
 TRect clientRect(PlatformWindow* window); // client coordinates, origin 0,0
@@ -43,24 +83,11 @@ TColor systemColor(TSystemColor color);
 std::uintptr_t armTimer(TTimer& timer);
 void disarmTimer(std::uintptr_t id);
 
-// --- the application ---
+// --- the message loop ---
 // Waits for the next message and dispatches it; false once the quit message has arrived, or when
 // nothing will ever arrive again.
 bool handleMessage();
 // Posts the message that ends the message loop once the messages before it are handled.
 void postQuit();
-// Shows an error to the user under the title given and returns once it has been dismissed.
-void showErrorReport(std::string_view title, std::string_view text);
-// The stored description named name, as text.
-std::string loadFormResource(std::string_view name);
-// The process's command line as one string, UTF-8.
-std::string commandLine();
-
-// --- the user32 calls of WinApi.h ---
-bool getCursorPos(TPoint& point);
-// The system's message text for the calling thread's last error, without a trailing line break.
-std::string lastErrorText();
-std::uintptr_t findWindow(const char* className, const char* windowName);
-void showWindowByHandle(std::uintptr_t window, int command);
 
 } // namespace forms::platform

@@ -14,6 +14,8 @@ packages=(
   libxml2-utils dpkg-dev groff-base xscreensaver openbox tint2
   # the native measurement's peers: XScreenSaver's helix, wander and qix
   xscreensaver-data-extra
+  # the Linux program on Wayland, and its tests: headless sway and weston, screenshots, keys, idle
+  libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle weston grim wtype
 )
 # 32-bit Wine comes from the i386 architecture, and only runs where the kernel executes i386 code.
 i386=no

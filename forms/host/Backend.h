@@ -1,0 +1,93 @@
+// What a software backend supplies to the host (Host.h): the few things that are truly its own.
+// The host keeps each window's pixels in a software window drawn by our raster, runs the message
+// loop, the timers and the paint-then-present order, and answers the rest of the form library;
+// a backend makes and shows windows, brings changed pixels to the screen, turns its events into
+// the calls below, and waits. The simulated system, X11 and Wayland are such backends.
+#pragma once
+
+#include "forms/Platform.h"
+#include "forms/raster/SoftwareWindow.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace forms::host {
+
+struct BackendWindow; // a backend's own state for one window
+
+// What one present sent, for measurements.
+struct PresentStats {
+    std::uint32_t requests = 0; // drawing requests or damaged rectangles
+    std::uint32_t changed = 0;  // pixels that differ from what the screen shows
+    std::uint32_t sent = 0;     // pixels the requests carry
+};
+
+struct Backend {
+    // --- windows ---
+    // Makes the window, hidden, as spec says, and reports its size and place with Placed()
+    // before it returns. host is the handle to name the window by in the calls below.
+    BackendWindow* (*createWindow)(const platform::WindowSpec& spec, PlatformWindow* host);
+    void (*destroyWindow)(BackendWindow* window);
+    // Shows the window: Viewable() once the screen shows it, Activated() once it is active.
+    void (*showWindow)(BackendWindow* window);
+    void (*hideWindow)(BackendWindow* window);
+    // Frame, state and stacking; reports the new size and place through Placed().
+    void (*applyLook)(BackendWindow* window, const platform::WindowLook& look);
+    void (*applyCursor)(BackendWindow* window, TCursor cursor);
+
+    // --- pixels ---
+    // Brings these changes of pixels to the screen; they are what changed since the last present
+    // of this window.
+    PresentStats (*present)(BackendWindow* window, const raster::Surface& pixels,
+                            const raster::Changes& changes);
+    // Sends what the presents queued, once after each dispatch. May be null.
+    void (*flush)();
+    // Draws a line of text with the system's fonts into pixels, marking what it changes, as
+    // platform::drawText says. Null: the raster's block letters.
+    void (*drawText)(BackendWindow* window, raster::SoftwareWindow& pixels, std::string_view text,
+                     const TFont& font, TAlignment alignment, TRect bounds);
+
+    // --- events and time ---
+    // Handles events that have arrived, without blocking, and tells whether it handled any. With
+    // readMore false, only those already read: the quit message has been posted.
+    bool (*dispatch)(bool readMore);
+    // Sleeps until an event arrives or the clock reaches deadline (none: no limit); false when
+    // nothing can ever arrive.
+    bool (*wait)(std::optional<std::uint64_t> deadline);
+    std::uint64_t (*now)(); // milliseconds
+
+    // --- the user32 calls ---
+    bool (*pointerPosition)(TPoint& point);
+    std::string (*lastErrorText)();
+    // May be null: there are no windows of other programs to find.
+    std::uintptr_t (*findWindow)(const char* className, const char* windowName);
+    void (*showWindowByHandle)(std::uintptr_t window, int command);
+
+    // --- the rest; each may be null ---
+    int (*pixelsPerInch)();                                             // null: 96
+    void (*reportError)(std::string_view title, std::string_view text); // null: a line on stderr
+    void (*close)();                                                    // at the session's end
+};
+
+// --- what a backend reports of a window; each takes the handle createWindow was given ---
+
+// The window's outer rectangle in screen coordinates and its client area's size. A new size
+// gives the window new pixels, repainted whole.
+void Placed(PlatformWindow* window, TRect outer, int clientWidth, int clientHeight);
+// Whether the screen shows the window. Shown again, it is repainted whole.
+void Viewable(PlatformWindow* window, bool viewable);
+// The screen has lost the window's pixels: it is repainted and presented whole.
+void Exposed(PlatformWindow* window);
+void Activated(PlatformWindow* window);
+void KeyDown(PlatformWindow* window, WORD virtualKey, TShiftState held);
+void MouseDown(PlatformWindow* window, TMouseButton button, TShiftState held, int x, int y);
+void MouseMove(PlatformWindow* window, TShiftState held, int x, int y);
+void CloseRequested(PlatformWindow* window);
+// The window was destroyed under the program: nothing more goes to it, and its owner closes.
+void Destroyed(PlatformWindow* window);
+// Asks every window to close, as a signal to end the program does.
+void CloseAll();
+
+} // namespace forms::host
