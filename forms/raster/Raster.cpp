@@ -229,7 +229,7 @@ void Surface::FillRect(TRect rect, TColor color) {
     if (left >= right || top >= bottom)
         return;
     // An area larger than the log's room is no longer worth noting pixel by pixel.
-    PixelLog* log = log_;
+    ChangedPixels* log = log_;
     if (log != nullptr && !log->HasRoomFor(std::size_t(right - left) * std::size_t(bottom - top))) {
         log->GiveUp();
         log = nullptr;

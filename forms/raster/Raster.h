@@ -15,7 +15,7 @@
 #pragma once
 
 #include "forms/Types.h"
-#include "forms/raster/PixelLog.h"
+#include "forms/raster/ChangedPixels.h"
 
 #include <cstdint>
 #include <span>
@@ -67,13 +67,13 @@ class Surface {
     // Copies the rectangle of source to the same place here, clipped to both.
     void CopyRect(const Surface& source, TRect rect);
     // Notes every change from now on in log (or nowhere, for nullptr), which outlives that use.
-    void AttachLog(PixelLog* log) { log_ = log; }
+    void AttachLog(ChangedPixels* log) { log_ = log; }
     friend bool operator==(const Surface& a, const Surface& b) {
         return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
     }
 
   private:
-    friend class PixelLog; // marks pixels while it takes its notes
+    friend class ChangedPixels; // marks pixels while it takes its notes
     std::size_t Index(int x, int y) const {
         return std::size_t(y) * std::size_t(width_) + std::size_t(x);
     }
@@ -82,7 +82,7 @@ class Surface {
     int width_ = 0;
     int height_ = 0;
     std::vector<TColor> pixels_;
-    PixelLog* log_ = nullptr;
+    ChangedPixels* log_ = nullptr;
 };
 
 // LineTo from `from` to `to`: the start pixel lit, the end pixel not.

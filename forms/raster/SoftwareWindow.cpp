@@ -12,83 +12,53 @@ std::size_t RecordRoomFor(int width, int height) {
 }
 } // namespace
 
+SoftwareWindow::SoftwareWindow() { client_.AttachLog(&record_); }
+
 void SoftwareWindow::Resize(int width, int height, TColor fill) {
     client_ = Surface(width, height, fill);
-    damage_.Reset(client_.Width(), client_.Height());
-    if (recording_)
-        AttachRecord();
+    record_.Reserve(RecordRoomFor(client_.Width(), client_.Height()));
+    client_.AttachLog(&record_);
     MarkAllChanged();
 }
 
-void SoftwareWindow::RecordPixels() {
-    recording_ = true;
-    AttachRecord();
-    MarkAllChanged();
-}
-
-// A record with room for the client area as it is now.
-void SoftwareWindow::AttachRecord() {
-    log_.Reserve(RecordRoomFor(client_.Width(), client_.Height()));
-    client_.AttachLog(&log_);
-}
-
-void SoftwareWindow::MarkRect(TRect rect) {
-    if (recording_)
-        changed_ = true;
-    else
-        damage_.AddRect(rect);
-}
-
-void SoftwareWindow::MarkLine(TPoint from, TPoint to) {
-    if (recording_)
-        changed_ = true;
-    else
-        damage_.AddLine(from, to);
-}
-
-void SoftwareWindow::MarkChanged(TRect rect) {
-    MarkRect(rect);
-    log_.GiveUp();
+void SoftwareWindow::MarkChanged(TRect) {
+    changed_ = true;
+    record_.GiveUp();
 }
 
 void SoftwareWindow::MarkAllChanged() { MarkChanged({0, 0, Width(), Height()}); }
 
-SoftwareWindow::Changes SoftwareWindow::TakeChanges() {
-    if (!recording_)
-        return {std::nullopt, damage_.Take()};
+Changes SoftwareWindow::TakeChanges() {
     changed_ = false;
-    Changes changes{log_.Take(client_), {}};
-    if (!changes.pixels) {
-        whole_ = {0, 0, Width(), Height()};
-        changes.rects = std::span(&whole_, 1);
-    }
-    return changes;
+    std::optional<std::span<const PixelChange>> pixels = record_.Take(client_);
+    if (!pixels)
+        return {{}, true};
+    return {*pixels, false};
 }
 
 void SoftwareWindow::DrawLine(TPoint from, TPoint to, TColor pen) {
     raster::DrawLine(client_, from, to, pen);
-    MarkLine(from, to);
+    changed_ = true;
 }
 
 void SoftwareWindow::DrawPolyline(std::span<const TPoint> points, TColor pen) {
     raster::DrawPolyline(client_, points, pen);
-    for (std::size_t i = 1; i < points.size(); ++i)
-        MarkLine(points[i - 1], points[i]);
+    changed_ = true;
 }
 
 void SoftwareWindow::DrawRectangle(TRect corners, TColor pen, TColor brush) {
     raster::DrawRectangle(client_, corners, pen, brush);
-    MarkRect(corners);
+    changed_ = true;
 }
 
 void SoftwareWindow::DrawEllipse(TRect corners, TColor pen, TColor brush) {
     raster::DrawEllipse(client_, corners, pen, brush);
-    MarkRect(corners);
+    changed_ = true;
 }
 
 void SoftwareWindow::FillRect(TRect rect, TColor color) {
     client_.FillRect(rect, color);
-    MarkRect(rect);
+    changed_ = true;
 }
 
 } // namespace forms::raster

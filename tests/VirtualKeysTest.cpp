@@ -1,5 +1,5 @@
 // X's keys become the virtual-key codes Windows gives the same keys.
-#include "forms/x11/Keys.h"
+#include "forms/keys/VirtualKeys.h"
 #include "tests/InputCases.h"
 
 #include <X11/XF86keysym.h>
@@ -9,7 +9,7 @@
 #include <ostream>
 #include <sstream>
 
-using forms::x11::VirtualKeyOf;
+using forms::keys::VirtualKeyOf;
 
 // Every key the shared input table presses, under the symbol xdotool sends for it, has the code
 // the simulated window system delivers for it.

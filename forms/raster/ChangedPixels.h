@@ -20,7 +20,7 @@ struct PixelChange {
     TColor color;
 };
 
-class PixelLog {
+class ChangedPixels {
   public:
     // Room for that many changes between takes. Allocates; nothing else does.
     void Reserve(std::size_t capacity);

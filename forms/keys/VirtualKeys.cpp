@@ -1,9 +1,9 @@
-#include "forms/x11/Keys.h"
+#include "forms/keys/VirtualKeys.h"
 
 #include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 
-namespace forms::x11 {
+namespace forms::keys {
 
 namespace {
 
@@ -95,7 +95,7 @@ constexpr KeyPair kKeys[] = {
 
 } // namespace
 
-WORD VirtualKeyOf(unsigned long keysym) {
+WORD VirtualKeyOf(std::uint32_t keysym) {
     if (keysym >= XK_a && keysym <= XK_z)
         return WORD('A' + (keysym - XK_a));
     if (keysym >= XK_A && keysym <= XK_Z)
@@ -112,4 +112,4 @@ WORD VirtualKeyOf(unsigned long keysym) {
     return kNoMapping;
 }
 
-} // namespace forms::x11
+} // namespace forms::keys

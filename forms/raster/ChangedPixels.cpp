@@ -1,4 +1,4 @@
-#include "forms/raster/PixelLog.h"
+#include "forms/raster/ChangedPixels.h"
 
 #include "forms/raster/Raster.h"
 
@@ -9,7 +9,7 @@ namespace {
 constexpr TColor kTaken = 0x01000000;
 } // namespace
 
-void PixelLog::Reserve(std::size_t capacity) {
+void ChangedPixels::Reserve(std::size_t capacity) {
     entries_.assign(capacity, {});
     changes_.assign(capacity, {});
     capacity_ = capacity;
@@ -18,7 +18,7 @@ void PixelLog::Reserve(std::size_t capacity) {
 
 // A pixel changed more than once since the last take (erased, then drawn again) is noted more
 // than once; its first note holds the colour it had at the last take.
-std::optional<std::span<const PixelChange>> PixelLog::Take(Surface& surface) {
+std::optional<std::span<const PixelChange>> ChangedPixels::Take(Surface& surface) {
     if (overflowed_) {
         Clear();
         return std::nullopt;

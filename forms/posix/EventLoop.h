@@ -1,0 +1,25 @@
+// What the Linux backends share of waiting: the monotonic clock, the close signals, and one poll
+// on the display connection that also wakes for those signals.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace forms::posix {
+
+// Milliseconds and nanoseconds on the monotonic clock.
+std::uint64_t NowMs();
+std::int64_t NowNs();
+
+// From now on SIGTERM and SIGINT ask the program to close instead of ending it, and a write to a
+// broken connection is an error rather than the end of the process. Throws forms::EOSError when
+// it cannot.
+void CatchCloseSignals();
+// Whether SIGTERM or SIGINT has asked the program to close since the last call.
+bool TakeCloseRequest();
+
+// Waits until fd has something to read, a close signal arrives, or the monotonic clock reaches
+// deadline (milliseconds; none: no limit). Tells whether fd is readable.
+bool WaitReadable(int fd, std::optional<std::uint64_t> deadline);
+
+} // namespace forms::posix
