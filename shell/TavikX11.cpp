@@ -1,6 +1,7 @@
 // Tavik's program entry on Linux: the saver on X11 as its own full-screen window, or as an
 // XScreenSaver hack drawing into a window it is given.
 #include "forms/Forms.h"
+#include "forms/host/Host.h"
 #include "forms/x11/X11Session.h"
 #include "saver/MainUnit.h"
 #include "shell/ProgramOptions.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,17 +22,34 @@ namespace {
 
 constexpr const char* kProgram = "tavik";
 
-forms::x11::SessionOptions SessionFor(const tavik::ProgramOptions& options) {
-    forms::x11::SessionOptions session;
-    session.programName = kProgram;
-    session.commandLine = options.formCommandLine;
-    session.resources.emplace("TMAIN", tavik::MainDescription());
+// TAVIK_X11_NO_SHM=1 sends every pixel through the connection, as to a remote display.
+bool SharedMemoryWanted() {
+    const char* off = std::getenv("TAVIK_X11_NO_SHM");
+    return off == nullptr || *off == '\0' || std::string_view(off) == "0";
+}
+
+forms::x11::Options X11OptionsFor(const tavik::ProgramOptions& options) {
+    forms::x11::Options x11;
+    x11.programName = kProgram;
+    x11.sharedMemory = SharedMemoryWanted();
     if (options.mode == tavik::ProgramOptions::Mode::Hack) {
         bool window = options.target == tavik::ProgramOptions::Target::Window;
-        session.host = window ? forms::x11::HostKind::Given : forms::x11::HostKind::Root;
-        session.hostWindow = options.window;
+        x11.host = window ? forms::x11::HostKind::Given : forms::x11::HostKind::Root;
+        x11.hostWindow = options.window;
+    } else {
+        // The start-up window shows a label from its first paint, for a tenth of a second; the
+        // tens of milliseconds that reading the font configuration takes come before it.
+        x11.loadFontsNow = true;
     }
-    return session;
+    return x11;
+}
+
+forms::host::Options HostOptionsFor(const tavik::ProgramOptions& options) {
+    forms::host::Options host;
+    host.programName = kProgram;
+    host.commandLine = options.formCommandLine;
+    host.resources.emplace("TMAIN", tavik::MainDescription());
+    return host;
 }
 
 } // namespace
@@ -51,7 +70,8 @@ int main(int argc, char** argv) {
         break;
     }
     try {
-        forms::x11::Session session(SessionFor(options));
+        const forms::host::Options hostOptions = HostOptionsFor(options);
+        forms::host::Session session(forms::x11::Open(X11OptionsFor(options)), hostOptions);
         forms::TApplication application;
         if (!tavik::StartUp(application, Main))
             return 1;
