@@ -1,6 +1,6 @@
 #include "bench/TickLog.h"
 
-#include "tests/AllocationCounter.h"
+#include "tools/measuring/AllocationCounter.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -42,7 +42,7 @@ long long NowMicroseconds() {
 }
 
 // The program's own allocations: the system's DLLs allocate from heaps of their own.
-std::size_t AllocatedSoFar() { return testing::AllocatedBytes(); }
+std::size_t AllocatedSoFar() { return measuring::AllocatedBytes(); }
 #else
 long long NowMicroseconds() {
     timespec now{};
