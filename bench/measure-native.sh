@@ -48,7 +48,7 @@ trap stop_display EXIT
 
 for size in "${sizes[@]}"; do
   start_display "${size%x*}" "${size#*x}"
-  python3 bench/measure_native.py --build "$build" --xvfb-pid "$xvfb_pid" --size "$size" \
+  python3 bench/measure-native.py --build "$build" --xvfb-pid "$xvfb_pid" --size "$size" \
     --rounds "$rounds" --seconds "$seconds" "${extra[@]}"
   stop_display
   echo
