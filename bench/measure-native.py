@@ -20,8 +20,10 @@ PROGRAM, XVFB = 0, 1
 
 
 def note_presents(program, path, t0, t1):
-    """The backend's present log (forms/x11/PresentLog.h) inside the measured seconds: after the
-    time, the requests first and the changed and sent pixels last."""
+    """The present log (bench/PresentLog.h) inside the measured seconds: after the time, the
+    requests first and the changed and sent pixels last. Builds from before the log moved into
+    the bench programs kept it in the X11 backend, with one more field between, and so does a
+    compared build of that age."""
     program.presents += [(row[1], row[-2], row[-1]) for row in inside(read_numbers(path), t0, t1)]
 
 
@@ -31,6 +33,8 @@ def run_on_x11(program, seconds, settle, size, xvfb):
         env.pop("XSCREENSAVER_WINDOW", None)
         env.update(program.env)
         env["TAVIK_TICK_LOG"] = tick_log
+        env["TAVIK_PRESENT_LOG"] = present_log
+        # What the backends of older builds read; no build has both logs.
         env["TAVIK_X11_PRESENT_LOG"] = present_log
         t0, t1 = run_once(program, program.command, env, seconds, settle, size, [xvfb])
         if program.logs_ticks:
@@ -95,8 +99,10 @@ def main():
                lambda program: run_on_x11(program, options.seconds, options.settle, size,
                                           options.xvfb_pid),
                label=f"{options.size} ")
-    report(options, programs, load_before, ticks)
-    report_goals(options, saver, ticks, floor, [hack for hack in hacks if ran(hack)])
+    ticks_of, presents_of = log_sources(programs, ticks)
+    report(options, programs, load_before, ticks_of, presents_of)
+    report_goals(options, saver, ticks, floor, [hack for hack in hacks if ran(hack)],
+                 presents_of.get(saver, saver).presents)
 
 
 def ran(program):
@@ -107,18 +113,26 @@ def total(program):
     return median_cpu(program, [PROGRAM, XVFB])
 
 
-def per_frame(program, field):
-    if not program.presents:
+def per_frame(presents, field):
+    if not presents:
         return float("nan")
-    return statistics.mean(p[field] for p in program.presents)
+    return statistics.mean(p[field] for p in presents)
+
+
+def log_sources(programs, ticks):
+    """Whose logs each program's row shows: its own, or, for `tavik` and the other runs of the
+    saver, which keep none, the tick-logging copy's. The copy runs the same frame on the same
+    backend and host, so it sends what `tavik` sends; only the wrapper of its timer's handler is
+    more. Hacks keep no logs and borrow none."""
+    ticks_of = {p: (p if p.logs_ticks else ticks) for p in programs if p.caption is not None}
+    presents_of = {p: (p if p.presents or p not in ticks_of else ticks_of[p]) for p in programs}
+    return ticks_of, presents_of
 
 
 REQUESTS, CHANGED, SENT = 0, 1, 2
 
 
-def report(options, programs, load_before, ticks):
-    # The real program logs no ticks; its rows show the tick-logging copy's, marked.
-    tick_source = {p: (p if p.logs_ticks else ticks) for p in programs if p.caption is not None}
+def report(options, programs, load_before, ticks_of, presents_of):
     print_heading(
         f"Native `tavik` on Xvfb at {options.size}: {options.rounds} rounds of "
         f"{options.seconds:g} s each, programs alternating; medians over the rounds.",
@@ -129,21 +143,24 @@ def report(options, programs, load_before, ticks):
                  f"{'med ms':>7} {'p99 ms':>7} {'B/tick':>7} {'req/fr':>7} {'changed':>8} "
                  f"{'sent':>8} {'sent/ch':>7} {'gone ms':>8}")
     for program in programs:
-        source = tick_source.get(program)
+        source = ticks_of.get(program)
         rate, med, p99, allocated = tick_figures(source)
-        changed = per_frame(program, CHANGED)
-        sent = per_frame(program, SENT)
-        label = program.label + (" *" if source is not None and source is not program else "")
+        presents = presents_of[program].presents
+        changed = per_frame(presents, CHANGED)
+        sent = per_frame(presents, SENT)
+        borrows = source not in (None, program) or presents_of[program] is not program
+        label = program.label + (" *" if borrows else "")
         print(f"{label:44} {median_cpu(program, [PROGRAM]):6.1f} "
               f"{median_cpu(program, [XVFB]):6.1f} {total(program):6.1f} {rate:8.2f} "
-              f"{med:7.2f} {p99:7.2f} {allocated:7.1f} {per_frame(program, REQUESTS):7.1f} "
+              f"{med:7.2f} {p99:7.2f} {allocated:7.1f} {per_frame(presents, REQUESTS):7.1f} "
               f"{changed:8.0f} {sent:8.0f} {sent / changed if changed else float('nan'):7.2f} "
               f"{median_or_nan(program.gone):8.1f}")
-    print("* ticks and allocations from the tick-logging copy: `tavik` carries no log.")
+    print("* ticks and allocations, and presents where it logs none, from the tick-logging copy: "
+          "`tavik` carries no log.")
     print()
 
 
-def report_goals(options, saver, ticks, floor, hacks):
+def report_goals(options, saver, ticks, floor, hacks, presents):
     if not (ran(saver) and ran(ticks) and ran(floor)):
         return  # the ratios and goals need tavik, its tick-logging copy and the floor
     ratios = [f"tavik/floor {total(saver) / total(floor):.2f}"]
@@ -159,7 +176,7 @@ def report_goals(options, saver, ticks, floor, hacks):
         goals += [(f"CPU below {hack.key}'s", total(saver) < total(hack)) for hack in hacks]
     goals += [
         ("pixels sent per frame <= 4 x pixels changed",
-         per_frame(saver, SENT) / per_frame(saver, CHANGED) <= 4),
+         per_frame(presents, SENT) / per_frame(presents, CHANGED) <= 4),
         ("ticks within 2% of 50 per second", abs(rate - 50) <= 1.0),
         ("p99 tick interval <= 25 ms", p99 <= 25),
         ("zero bytes allocated per tick", allocated == 0),
