@@ -1,6 +1,8 @@
 // A bench program on X11: the saver's command line and its own full-screen window, like `tavik`
-// without its hack mode. The bench programs run beside `tavik` in the native measurement.
+// without its hack mode, and the log of its presents (PresentLog.h). The bench programs run
+// beside `tavik` in the native measurement.
 #include "bench/BenchProgram.h"
+#include "bench/PresentLog.h"
 #include "forms/host/Host.h"
 #include "forms/x11/X11Session.h"
 #include "shell/ProgramOptions.h"
@@ -29,7 +31,10 @@ int main(int argc, char** argv) {
     x11.loadFontsNow = true;
     try {
         forms::host::Session open(forms::x11::Open(x11), options);
-        return tavik::bench::RunProgram();
+        tavik::bench::OpenPresentLog();
+        int status = tavik::bench::RunProgram();
+        tavik::bench::WritePresentLog();
+        return status;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", options.programName.c_str(), error.what());
         return 1;
