@@ -13,8 +13,8 @@
 
 using forms::TColor;
 using forms::TRect;
-using forms::raster::Surface;
 using forms::host::DrawCall;
+using forms::raster::Surface;
 using Kind = forms::host::DrawCall::Kind;
 
 namespace {

@@ -57,7 +57,6 @@ class Connection {
     // Throws forms::EOSError when the server has reported an error the program did not expect.
     void ThrowOnError();
 
-
   private:
     friend class ErrorTrap;
     friend int OnError(Display*, XErrorEvent*);

@@ -23,11 +23,12 @@ raster::PixelFormat FormatOf(const Visual& visual);
 
 // How a window's pixels reach the server. A frame that changes a few scattered pixels sends
 // exactly those, as points in their colours: one request per colour, and the server writes
-// nothing else. Anything broader (a repaint, a resize, a line of text) goes as the whole image, through shared memory where the server
-// can read this process's memory. Shared memory is written without waiting for the server to
-// have read the last put: asking for its answer would wake the program once more every frame. A
-// pixel the server reads late shows a later value, which the later put that wrote it brings
-// anyway, and a point request queued in between is carried out in its turn.
+// nothing else. Anything broader (a repaint, a resize, a line of text) goes as the whole image,
+// through shared memory where the server can read this process's memory. Shared memory is written
+// without waiting for the server to have read the last put: asking for its answer would wake the
+// program once more every frame. A pixel the server reads late shows a later value, which the later
+// put that wrote it brings anyway, and a point request queued in between is carried out in its
+// turn.
 class Image {
   public:
     // shmEventBase: MIT-SHM's first event number, or nothing to send every pixel through the
