@@ -594,18 +594,26 @@ bool Wait(std::optional<std::uint64_t> deadline) {
     return true;
 }
 
+// A display may have several screens, and the pointer may be on one that is not this program's.
+// Its position there is read as one left of this screen, as Windows reads a pointer on a monitor
+// beside the primary one: a screen is at most 32767 pixels wide (X coordinates are 16-bit), so
+// x - 32768 is never a position on this screen and still follows the pointer's moves on its
+// own. A saver started on this screen then ends on the pointer's move there, which its grab
+// reports, and on its arrival here, whatever the position; a hack, whose input is the daemon's,
+// reads a position it never uses.
 bool PointerPosition(TPoint& point) {
     const Connection& c = Connection::Get();
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned mask = 0;
-    if (!XQueryPointer(c.display(), c.root(), &root, &child, &rootX, &rootY, &x, &y, &mask))
-        return false;
-    point = {rootX, rootY};
+    constexpr int kLeftOfThisScreen = -32768;
+    bool here = XQueryPointer(c.display(), c.root(), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    point = {here ? rootX : rootX + kLeftOfThisScreen, rootY};
     return true;
 }
 
-std::string LastErrorText() { return "The pointer is on another screen."; }
+// The one call that reports failure this way, the pointer read, does not fail on X.
+std::string LastErrorText() { return "The pointer's position cannot be read."; }
 
 void Close() {
     if (blankCursor != 0)

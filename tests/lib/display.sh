@@ -3,6 +3,10 @@
 #   start_display WIDTH HEIGHT [XVFB-OPTION...]  a screen of that size; sets DISPLAY,
 #                                                 screen_width, screen_height and xvfb_pid;
 #                                                 false, with a message, when none starts
+#   start_two_screens W0 H0 W1 H1                 a display of two screens, the pointer on the
+#                                                 first; looks at the second (on_screen)
+#   on_screen N WIDTH HEIGHT                      what follows looks at screen N, of that size:
+#                                                 DISPLAY, screen_width and screen_height
 #   stop_display
 #   screenshot FILE [WIDTH HEIGHT]                the screen, or its top-left WIDTH x HEIGHT
 #   wait_screen_is_frame OUTDIR LEAST_FRAME       the screen is a frame of the simulated saver
@@ -42,6 +46,18 @@ start_display() {
     xvfb_pid=
     echo "no virtual display could be started on :200..:299" >&2
     return 1
+}
+
+# XScreenSaver runs a hack on every screen of a display, and the pointer is on one of them.
+start_two_screens() {
+    start_display "$1" "$2" -screen 1 "${3}x${4}x24" || return 1
+    on_screen 1 "$3" "$4"
+}
+
+on_screen() {
+    export DISPLAY=${DISPLAY%.*}.$1
+    screen_width=$2
+    screen_height=$3
 }
 
 stop_display() {

@@ -71,6 +71,22 @@ stop_saver() {
     saver_pid=
 }
 
+# --- the table of input cases (tests/lib/input.sh), played on `tavik /s` ---
+
+start_case() {
+    start_saver /s
+    wait_saver_covers && wait_until 10 "the pointer is hidden" pointer_hidden
+}
+check_saving() {
+    check "$1 still covering the screen" "0,0,$screen_width,$screen_height" \
+        "$(probe window "$saver_pid" | value rect)"
+}
+close_saver() { kill -TERM "$saver_pid"; }
+check_after() {
+    check "$1 nothing on standard error" "" "$(cat "$saver_errors")"
+    check "$1 the pointer shows afterwards" 1 "$(pointer_visible)"
+}
+
 # --- other programs' windows ---
 
 # start_window NAME WIDTH HEIGHT: another program's window of that size at the top-left corner,
