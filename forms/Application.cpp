@@ -2,6 +2,7 @@
 #include "forms/FormDescription.h"
 #include "forms/Forms.h"
 #include "forms/Platform.h"
+#include "forms/ProcessServices.h"
 
 #include <cctype>
 

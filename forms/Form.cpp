@@ -1,12 +1,15 @@
 #include "forms/Forms.h"
 #include "forms/Platform.h"
 #include "forms/Published.h"
+#include "forms/WindowOwner.h"
 
 #include <cstdint>
 
 namespace forms {
 
-TForm::TForm(TComponent* owner) : TComponent(owner), canvas_(*this) {}
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner), owner_(std::make_unique<WindowOwner>(WindowOwner{*this})),
+      canvas_(*this) {}
 
 TForm::~TForm() {
     if (window_ != nullptr)
@@ -30,17 +33,21 @@ void TForm::SetFormStyle(TFormStyle style) {
 
 void TForm::Restyle() {
     if (window_ != nullptr)
-        platform::applyStyle(window_);
+        platform::applyLook(window_, {borderStyle_, windowState_, formStyle_});
 }
 
 void TForm::SetCursor(TCursor cursor) {
     cursor_ = cursor;
     if (window_ != nullptr)
-        platform::applyCursor(window_);
+        platform::applyCursor(window_, cursor);
 }
 
 void TForm::SetColor(TColor color) {
     color_ = color;
+    Invalidate();
+}
+
+void TForm::Invalidate() {
     if (window_ != nullptr)
         platform::invalidate(window_);
 }
@@ -75,12 +82,10 @@ void TForm::ScaleTo(int pixelsPerInch) {
     scale(ClientWidth);
     scale(ClientHeight);
     scale(Font.Height);
-    for (const auto& component : Components()) {
-        if (auto* label = dynamic_cast<TLabel*>(component.get())) {
-            for (int* length : {&label->Left, &label->Top, &label->Width, &label->Height})
-                scale(*length);
-            scale(label->Font.Height);
-        }
+    for (TLabel* label : Labels()) {
+        for (int* length : {&label->Left, &label->Top, &label->Width, &label->Height})
+            scale(*length);
+        scale(label->Font.Height);
     }
     PixelsPerInch = pixelsPerInch;
 }
@@ -105,25 +110,22 @@ void TForm::DoActivate() {
         return;
     activated_ = true;
     if (OnActivate)
-        Application->Guard([&] { OnActivate(this); });
+        OnActivate(this);
 }
 
-// Tab without Ctrl and without Alt moves the focus between controls; the window layer keeps it.
 void TForm::DoKeyDown(WORD key, TShiftState shift) {
-    if (key == VK_TAB && (shift & (ssCtrl | ssAlt)) == 0)
-        return;
     if (OnKeyDown)
-        Application->Guard([&] { OnKeyDown(this, key, shift); });
+        OnKeyDown(this, key, shift);
 }
 
 void TForm::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (OnMouseDown)
-        Application->Guard([&] { OnMouseDown(this, button, shift, x, y); });
+        OnMouseDown(this, button, shift, x, y);
 }
 
 void TForm::DoMouseMove(TShiftState shift, int x, int y) {
     if (OnMouseMove)
-        Application->Guard([&] { OnMouseMove(this, shift, x, y); });
+        OnMouseMove(this, shift, x, y);
 }
 
 // A label's rectangle in the client area once its alignment has been applied.
@@ -151,20 +153,32 @@ void TForm::Paint() {
     TRect client = platform::clientRect(window_);
     TColor background = ColorToRGB(color_);
     platform::drawRectangle(window_, client, background, background);
-    for (const auto& component : Components())
-        if (auto* label = dynamic_cast<const TLabel*>(component.get()); label && label->Visible())
+    for (const TLabel* label : Labels())
+        if (label->Visible())
             platform::drawText(window_, label->Caption, label->ParentFont ? Font : label->Font,
                                label->Alignment, LabelBounds(*label, client));
 }
 
+// The window is made at the screen's resolution, in the form's colour, where the form says.
 void TForm::CreateHandle() {
-    if (window_ == nullptr)
-        window_ = platform::createWindow(*this);
+    if (window_ != nullptr)
+        return;
+    ScaleTo(platform::screenPixelsPerInch());
+    platform::WindowSpec spec;
+    spec.position = {Left, Top};
+    spec.clientWidth = ClientWidth;
+    spec.clientHeight = ClientHeight;
+    spec.placement = Position;
+    spec.caption = Caption;
+    spec.look = {borderStyle_, windowState_, formStyle_};
+    spec.cursor = cursor_;
+    spec.color = ColorToRGB(color_);
+    window_ = platform::createWindow(spec, owner_.get());
 }
 
 void TForm::Show() {
     CreateHandle();
-    platform::showWindow(window_);
+    platform::showWindow(window_, windowState_);
 }
 
 void TForm::Publish(Published&) {}

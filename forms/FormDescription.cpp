@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <type_traits>
 
 namespace forms {
 
@@ -506,6 +507,8 @@ template <class T, std::size_t N>
 PendingComponent Create(TForm& form, const DescribedObject& object, T** slot,
                         const Property<T> (&table)[N], const Published& published) {
     auto component = std::make_unique<T>(&form);
+    if constexpr (std::is_same_v<T, TLabel>)
+        component->SetParent(&form);
     component->Name = object.name;
     SetAll(table, *component, object, published, false);
     T* raw = component.get();

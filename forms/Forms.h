@@ -14,7 +14,8 @@ namespace forms {
 
 class TApplication;
 struct Published;
-struct PlatformWindow; // the backend's own window state
+struct PlatformWindow; // the window system's own state for one window
+struct WindowOwner;    // how the window system names the form to its events
 
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
@@ -22,7 +23,7 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
-class TForm : public TComponent {
+class TForm : public TWinControl {
   public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -40,9 +41,9 @@ class TForm : public TComponent {
     int PixelsPerInch = 96;
     int TextHeight = 13;
     // Rescales the design-time lengths (client size, the labels' bounds, every font) from
-    // PixelsPerInch to the resolution given, and makes that the form's PixelsPerInch. The window
-    // layer calls it with the screen's resolution before it creates the window, and again when
-    // the window moves to a screen of another resolution.
+    // PixelsPerInch to the resolution given, and makes that the form's PixelsPerInch. Done with
+    // the screen's resolution before the window is created, and again when the window moves to a
+    // screen of another resolution.
     void ScaleTo(int pixelsPerInch);
 
     // --- events ---
@@ -75,16 +76,18 @@ class TForm : public TComponent {
     // ends the application once the messages already queued have been handled.
     void Close();
 
-    // --- entry points for the window system ---
+    // --- what the window system reports (WindowEvents.h holds the rules it applies first) ---
     void DoActivate();
     void DoKeyDown(WORD key, TShiftState shift);
     void DoMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void DoMouseMove(TShiftState shift, int x, int y);
     // Paints the client area: background in Color, then the visible labels.
     void Paint();
+
     // Creates the window (hidden) from the design-time values; done by the application.
     void CreateHandle();
     void Show();
+    void Invalidate() override;
     bool HandleAllocated() const { return window_ != nullptr; }
     PlatformWindow* Window() const { return window_; }
 
@@ -94,6 +97,7 @@ class TForm : public TComponent {
 
   private:
     void Restyle();
+    std::unique_ptr<WindowOwner> owner_;
     TBorderStyle borderStyle_ = bsSizeable;
     TWindowState windowState_ = wsNormal;
     TFormStyle formStyle_ = fsNormal;
@@ -148,6 +152,8 @@ class TApplication : public TComponent {
             handler();
         } catch (const std::exception& error) {
             ShowException(error);
+        } catch (...) {
+            ShowException(Exception("Unexpected error."));
         }
     }
 

@@ -1,6 +1,6 @@
 #include "forms/WinApi.h"
 
-#include "forms/Platform.h"
+#include "forms/UserCalls.h"
 
 namespace forms::api {
 

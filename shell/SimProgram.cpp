@@ -1,5 +1,6 @@
 #include "shell/SimProgram.h"
 
+#include "forms/WinApi.h"
 #include "shell/StartUp.h"
 
 namespace tavik {
@@ -7,14 +8,22 @@ namespace tavik {
 SimProgram::SimProgram(const SimRun& run) {
     auto& world = forms::sim::World::Get();
     world.Reset(run.screenWidth, run.screenHeight);
-    world.commandLine = run.commandLine;
+    world.process.commandLine = run.commandLine;
     world.pixelsPerInch = run.pixelsPerInch;
-    world.resources["TMAIN"] = run.description;
-    if (!run.taskbar)
-        world.RemoveTaskbar();
+    world.process.resources["TMAIN"] = run.description;
+    if (run.taskbar)
+        world.AddOtherWindow(kTaskbarClass,
+                             {0, world.ScreenHeight() - kTaskbarHeight, world.ScreenWidth(),
+                              world.ScreenHeight()},
+                             forms::sim::kButtonFaceColor);
     application_ = std::make_unique<forms::TApplication>();
     if (StartUp(*application_, Main))
         application_->ShowMainForm();
+}
+
+bool TaskbarVisible() {
+    auto handle = forms::api::FindWindowA(kTaskbarClass, nullptr);
+    return handle != 0 && forms::sim::World::Get().OtherWindowVisible(handle);
 }
 
 SimProgram::~SimProgram() {

@@ -14,6 +14,13 @@ namespace tavik {
 
 std::string_view MainDescription();
 
+// Windows' taskbar, which the simulated screen shows along its bottom edge.
+constexpr const char* kTaskbarClass = "Shell_TrayWnd";
+constexpr int kTaskbarHeight = 28;
+
+// Whether the simulated screen shows the taskbar.
+bool TaskbarVisible();
+
 struct SimRun {
     int screenWidth = 1024;
     int screenHeight = 768;
@@ -36,7 +43,7 @@ class SimProgram {
 
     forms::sim::World& World() { return forms::sim::World::Get(); }
     TMain& Form() { return *Main; }
-    forms::sim::Window& Window() { return *Main->Window(); }
+    forms::sim::Window& Window() { return forms::sim::World::WindowOf(Main->Window()); }
     // The program has ended: its message loop has received the quit message.
     bool Ended() { return World().QuitReceived(); }
 

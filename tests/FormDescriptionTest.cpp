@@ -185,7 +185,7 @@ TEST(FormDescription, ARefusedOneLeavesNothingBehind) {
 
 TEST(FormDescription, CreateFormOnADamagedResourceCreatesNoForm) {
     forms::sim::World::Get().Reset(640, 480);
-    forms::sim::World::Get().resources["TMAIN"] = WithLine(2, "  Left = x'");
+    forms::sim::World::Get().process.resources["TMAIN"] = WithLine(2, "  Left = x'");
     forms::TApplication application;
     TMain* form = nullptr;
     EXPECT_THROW(application.CreateForm(form), EFormDescriptionError);

@@ -9,12 +9,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 using forms::TColor;
 using forms::TRect;
 using forms::raster::Surface;
-using forms::sim::DrawCall;
-using Kind = forms::sim::DrawCall::Kind;
+using forms::host::DrawCall;
+using Kind = forms::host::DrawCall::Kind;
 
 namespace {
 
@@ -65,7 +66,7 @@ DrawCall Line(int x1, int y1, int x2, int y2) {
 TEST(Frame, FirstFrameCallsOnFlatGround) {
     RunningSaver saver(1024, 480, 0);
     auto& world = saver.program.World();
-    world.recordDrawing = true;
+    world.RecordDrawing(true);
     saver.Frames(1);
     const auto& calls = world.drawCalls;
     // Flat ground is one straight line: a single segment each pass.
@@ -112,7 +113,7 @@ TEST_P(SlopedGround, EachPartStandsOnItsOwnColumn) {
     for (std::size_t x = 0; x < form.Heights.size(); ++x)
         form.Heights[x] = 240 + c.step * std::clamp(int(x) - tavik::kScroll - m, -40, 40);
     auto& world = saver.program.World();
-    world.recordDrawing = true;
+    world.RecordDrawing(true);
     saver.Frames(1);
     ASSERT_GE(world.drawCalls.size(), 8u);
     EXPECT_EQ(std::vector<DrawCall>(world.drawCalls.end() - 8, world.drawCalls.end()), c.bicycle);
@@ -201,7 +202,7 @@ TEST(Frame, EraseLeavesNothingOfThePreviousFrame) {
     RunningSaver repainted(200, 150, 0);
     auto& world = repainted.program.World();
     for (int frame = 0; frame < 400; ++frame) {
-        world.Invalidate(&repainted.program.Window());
+        world.Invalidate(repainted.program.Window());
         repainted.Frames(1);
         ASSERT_EQ(repainted.Screen(), pictures[std::size_t(frame)]) << "frame " << frame + 1;
     }
@@ -210,7 +211,7 @@ TEST(Frame, EraseLeavesNothingOfThePreviousFrame) {
 TEST(Frame, FirstEraseLeavesTheSurfaceBlack) {
     RunningSaver saver(320, 240, 0);
     auto& world = saver.program.World();
-    world.recordDrawing = true;
+    world.RecordDrawing(true);
     saver.Frames(1);
     // Replaying only the erase pass's calls (all before the first white line) onto the black
     // surface changes nothing.
@@ -287,16 +288,11 @@ Rows RowsAFrameTouches(const tavik::Heights& before, const tavik::Heights& after
     return {low - 1, high + 2};
 }
 
-bool Overlap(const TRect& a, const TRect& b) {
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
-
-// Each frame presents once, a few disjoint rectangles that bring all it drew to the screen: in
-// each band of columns they hold only the rows the landscape and the bicycle touched there, far
-// from the whole screen.
-TEST(Frame, PresentsOnlyTheRowsItTouched) {
+// Each frame presents once, exactly the pixels whose colour it changed on the screen, each once
+// and in its new colour, all of them in the rows the landscape and the bicycle touched in their
+// column; afterwards the screen shows all that was drawn.
+TEST(Frame, PresentsExactlyThePixelsItChanged) {
     constexpr int kWidth = 1024, kHeight = 768;
-    constexpr int kBand = 16;
     RunningSaver saver(kWidth, kHeight, 60);
     auto& world = saver.program.World();
     const TMain& form = saver.program.Form();
@@ -304,30 +300,32 @@ TEST(Frame, PresentsOnlyTheRowsItTouched) {
     for (int frame = 0; frame < 100; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         const tavik::Heights before = form.Heights;
+        const forms::raster::Surface shownBefore = saver.program.Window().shown;
         world.presentations.clear();
         saver.Frames(1);
         ASSERT_EQ(world.presentations.size(), 1u);
-        const std::vector<TRect>& rects = world.presentations[0].rects;
-        ASSERT_EQ(world.presentations[0].window, &saver.program.Window());
+        const forms::sim::Presentation& presented = world.presentations[0];
+        ASSERT_EQ(presented.window, &saver.program.Window());
+        ASSERT_FALSE(presented.whole);
 
-        long area = 0;
-        for (std::size_t i = 0; i < rects.size(); ++i) {
-            const TRect& r = rects[i];
-            area += long(r.Width()) * r.Height();
-            for (std::size_t j = 0; j < i; ++j)
-                ASSERT_FALSE(Overlap(r, rects[j])) << testing::PrintToString(r);
-            for (int band = r.Left / kBand * kBand; band < r.Right; band += kBand) {
-                Rows allowed = RowsAFrameTouches(before, form.Heights, kWidth, band, band + kBand);
-                ASSERT_TRUE(r.Top >= allowed.top && r.Bottom <= allowed.bottom)
-                    << testing::PrintToString(r) << " in the band at column " << band
-                    << ", where the frame touched rows " << allowed.top << ".."
-                    << allowed.bottom - 1;
-            }
+        const forms::raster::Surface& drawn = saver.program.Window().Client();
+        std::map<std::uint32_t, forms::TColor> expected;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (shownBefore.Pixel(x, y) != drawn.Pixel(x, y))
+                    expected[std::uint32_t(y * kWidth + x)] = drawn.Pixel(x, y);
+        std::map<std::uint32_t, forms::TColor> sent;
+        for (const forms::raster::PixelChange& change : presented.pixels) {
+            ASSERT_TRUE(sent.emplace(change.index, change.color).second)
+                << "pixel " << change.index << " sent twice";
+            const int x = int(change.index % kWidth), y = int(change.index / kWidth);
+            Rows allowed = RowsAFrameTouches(before, form.Heights, kWidth, x, x + 1);
+            ASSERT_TRUE(y >= allowed.top && y < allowed.bottom)
+                << "pixel " << x << "," << y << " outside rows " << allowed.top << ".."
+                << allowed.bottom - 1;
         }
-        EXPECT_LT(area, long(kWidth) * kHeight / 8);
-
-        ASSERT_EQ(saver.program.Window().shown, saver.program.Window().client.Client())
-            << "the screen shows all that was drawn";
+        ASSERT_EQ(sent, expected);
+        ASSERT_EQ(saver.program.Window().shown, drawn) << "the screen shows all that was drawn";
     }
 }
 

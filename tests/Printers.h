@@ -31,6 +31,10 @@ inline void PrintTo(const ErrorReport& report, std::ostream* out) {
     *out << "[" << report.title << "] " << report.text;
 }
 
+} // namespace forms::sim
+
+namespace forms::host {
+
 inline void PrintTo(const DrawCall& call, std::ostream* out) {
     static constexpr const char* kKinds[] = {"Line", "Rectangle", "Ellipse", "Text"};
     *out << kKinds[int(call.kind)] << " ";
@@ -38,4 +42,4 @@ inline void PrintTo(const DrawCall& call, std::ostream* out) {
     *out << std::hex << " pen " << call.pen << " brush " << call.brush << std::dec;
 }
 
-} // namespace forms::sim
+} // namespace forms::host

@@ -1,5 +1,6 @@
 // The saver when the window system lets it down: the pointer cannot be read, there is no
 // taskbar, input keeps arriving after the close, the screen changes size under the running saver.
+#include "forms/WinApi.h"
 #include "shell/SimProgram.h"
 #include "tests/Printers.h"
 
@@ -73,14 +74,14 @@ TEST_P(PointerCannotBeRead, ReportsAndAKeyStillEnds) {
     if (fault.atTheStart) {
         EXPECT_TRUE(program.Window().hasFrame);
         EXPECT_FALSE(program.Window().maximized);
-        EXPECT_EQ(world.TaskbarVisible(), fault.taskbar);
+        EXPECT_EQ(tavik::TaskbarVisible(), fault.taskbar);
         EXPECT_EQ(form.Cursor(), forms::crDefault);
         EXPECT_TRUE(form.Label1->Visible());
         EXPECT_FALSE(form.TimerMaluj->Enabled());
         EXPECT_EQ(form.Random.Seed(), 0u) << "no frame drawn";
     } else {
         EXPECT_TRUE(program.Window().maximized);
-        EXPECT_FALSE(world.TaskbarVisible());
+        EXPECT_FALSE(tavik::TaskbarVisible());
         EXPECT_EQ(form.Cursor(), forms::crNone);
         EXPECT_NE(form.Random.Seed(), seed) << "frames go on";
     }
@@ -88,7 +89,7 @@ TEST_P(PointerCannotBeRead, ReportsAndAKeyStillEnds) {
     world.PressKey('A');
     world.Pump();
     EXPECT_TRUE(program.Ended());
-    EXPECT_EQ(world.TaskbarVisible(), fault.taskbar);
+    EXPECT_EQ(tavik::TaskbarVisible(), fault.taskbar);
     EXPECT_EQ(form.Cursor(), forms::crDefault);
     EXPECT_EQ(world.ErrorReports().size(), 1u);
 }
@@ -118,7 +119,7 @@ TEST(Reliability, InputQueuedBeforeTheQuitClosesAgainAndNothingAfter) {
         handler(sender, action);
     };
     world.Advance(100 + 3 * kFrame);
-    world.ShowWindowByHandle(world.FindTaskbar(), 0);
+    forms::api::ShowWindow(forms::api::FindWindowA(tavik::kTaskbarClass, nullptr), forms::api::SW_HIDE);
 
     world.PressKey('A');
     world.PressButton(forms::sim::Button::Left);
@@ -128,18 +129,18 @@ TEST(Reliability, InputQueuedBeforeTheQuitClosesAgainAndNothingAfter) {
     world.Pump();
     EXPECT_TRUE(program.Ended());
     EXPECT_EQ(closes, 5);
-    EXPECT_TRUE(world.TaskbarVisible());
+    EXPECT_TRUE(tavik::TaskbarVisible());
     EXPECT_EQ(form.Cursor(), forms::crDefault);
     EXPECT_TRUE(world.ErrorReports().empty());
 
     const std::uint32_t seed = form.Random.Seed();
-    world.ShowWindowByHandle(world.FindTaskbar(), 0);
+    forms::api::ShowWindow(forms::api::FindWindowA(tavik::kTaskbarClass, nullptr), forms::api::SW_HIDE);
     world.PressKey('B');
     world.PressButton(forms::sim::Button::Middle);
     world.NudgePointer();
     world.Advance(10 * kFrame);
     EXPECT_EQ(closes, 5);
-    EXPECT_FALSE(world.TaskbarVisible()) << "no close after the quit";
+    EXPECT_FALSE(tavik::TaskbarVisible()) << "no close after the quit";
     EXPECT_EQ(form.Random.Seed(), seed) << "no frame after the quit";
 
     // The message loop, run now, ends at once.
@@ -185,7 +186,7 @@ TEST(Reliability, PictureFollowsTheScreenThroughResizes) {
         ASSERT_TRUE(world.ErrorReports().empty());
         const auto& window = program.Window();
         EXPECT_EQ(window.rect, (forms::TRect{0, 0, w, h}));
-        const forms::raster::Surface& client = window.client.Client();
+        const forms::raster::Surface& client = window.Client();
         ASSERT_EQ(client.Width(), w);
         ASSERT_EQ(client.Height(), h);
 

@@ -1,4 +1,5 @@
 // The saver's control logic, end to end on the simulated window system.
+#include "forms/WinApi.h"
 #include "forms/FormDescription.h"
 #include "shell/SimProgram.h"
 #include "tests/CommandLineCases.h"
@@ -14,7 +15,9 @@ using tavik::SimRun;
 namespace {
 
 // The window system's taskbar handle, hidden beforehand, so a close that shows it is seen.
-void HideTaskbar(World& world) { world.ShowWindowByHandle(world.FindTaskbar(), 0); }
+void HideTaskbar(World&) {
+    forms::api::ShowWindow(forms::api::FindWindowA(tavik::kTaskbarClass, nullptr), forms::api::SW_HIDE);
+}
 
 SimRun Saver(int width = 800, int height = 600) { return {width, height, "Tavik.scr /s", true}; }
 
@@ -58,7 +61,7 @@ TEST_P(Mode, FirstArgumentDecidesAtTheFirstTick) {
     EXPECT_EQ(program.Form().Running, saves);
     EXPECT_EQ(program.Ended(), !saves);
     // Closing shows the taskbar even though the saver never hid it.
-    EXPECT_EQ(world.TaskbarVisible(), !saves);
+    EXPECT_EQ(tavik::TaskbarVisible(), !saves);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saver, Mode, testing::ValuesIn(tavik::testing::LoadCommandLineCases()));
@@ -112,8 +115,8 @@ TEST_P(StartupWindow, LooksAsDescribed) {
     run.pixelsPerInch = look.pixelsPerInch;
     SimProgram program(run);
     World& world = program.World();
-    world.recordDrawing = true;
-    world.Invalidate(&program.Window());
+    world.RecordDrawing(true);
+    world.Invalidate(program.Window());
     world.Advance(50);
     const forms::raster::Surface& shown = program.Window().shown;
     ASSERT_EQ(shown.Width(), look.width);
@@ -139,8 +142,8 @@ TEST_P(StartupWindow, LooksAsDescribed) {
 
     // 26 characters, placed as DrawText places a centred line.
     const auto& calls = world.drawCalls;
-    auto text = std::find_if(calls.begin(), calls.end(), [](const forms::sim::DrawCall& call) {
-        return call.kind == forms::sim::DrawCall::Kind::Text;
+    auto text = std::find_if(calls.begin(), calls.end(), [](const forms::host::DrawCall& call) {
+        return call.kind == forms::host::DrawCall::Kind::Text;
     });
     ASSERT_NE(text, calls.end());
     const int lineWidth = 26 * (look.fontHeight / 2);
@@ -196,7 +199,7 @@ TEST_P(SaverMode, CoversTheScreenInBlack) {
     EXPECT_EQ(window.rect, (forms::TRect{0, 0, width, height}));
     EXPECT_EQ(form.Cursor(), forms::crNone);
     EXPECT_FALSE(world.PointerVisible());
-    EXPECT_FALSE(world.TaskbarVisible());
+    EXPECT_FALSE(tavik::TaskbarVisible());
     EXPECT_FALSE(form.Label1->Visible());
     EXPECT_EQ(form.Color(), forms::clBlack);
     EXPECT_EQ(form.Heights, tavik::Heights(std::size_t(width) + 100, ground));
@@ -216,10 +219,10 @@ TEST(Saver, StartPaintsTheScreenBlackBeforeAnyRepaint) {
     SimProgram program(Saver(800, 600));
     World& world = program.World();
     world.Advance(99);
-    world.holdPaints = true;
+    world.HoldPaints(true);
     world.Advance(1);
     EXPECT_TRUE(program.Form().Running);
-    EXPECT_TRUE(program.Window().needsPaint) << "the repaint is still to come";
+    EXPECT_TRUE(program.Window().RepaintPending()) << "the repaint is still to come";
     EXPECT_EQ(world.Screenshot(), forms::raster::Surface(800, 600, forms::clBlack));
 }
 
@@ -236,7 +239,7 @@ TEST_P(Input, EndsTheSaverOrNot) {
     tavik::testing::Play(world, GetParam().input);
     world.Advance(40);
     EXPECT_EQ(program.Ended(), GetParam().ends);
-    EXPECT_EQ(world.TaskbarVisible(), GetParam().ends);
+    EXPECT_EQ(tavik::TaskbarVisible(), GetParam().ends);
     EXPECT_EQ(program.Form().Cursor(), GetParam().ends ? forms::crDefault : forms::crNone);
 }
 
@@ -259,7 +262,7 @@ TEST(Saver, RunsAndEndsWithoutATaskbar) {
     world.PressKey('A');
     world.Pump();
     EXPECT_TRUE(program.Ended());
-    EXPECT_FALSE(world.TaskbarVisible());
+    EXPECT_FALSE(tavik::TaskbarVisible());
     EXPECT_EQ(program.Form().Cursor(), forms::crDefault);
 }
 

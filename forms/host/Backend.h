@@ -15,7 +15,12 @@
 
 namespace forms::host {
 
-struct BackendWindow; // a backend's own state for one window
+// A backend's own state for one window: each backend derives its window from this.
+struct BackendWindow {
+  protected:
+    BackendWindow() = default;
+    ~BackendWindow() = default;
+};
 
 // What one present sent, for measurements.
 struct PresentStats {

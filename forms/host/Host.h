@@ -24,10 +24,11 @@ struct Options {
     TColor buttonFaceColor = 0xC0C0C0;
 };
 
-// The form library runs on backend while a session is open; one at a time.
+// The form library runs on backend while a session is open; one at a time. options outlive the
+// session, and what they say may change while it runs.
 class Session {
   public:
-    Session(const Backend& backend, Options options);
+    Session(const Backend& backend, const Options& options);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -42,6 +43,8 @@ Step DispatchOne();
 std::optional<std::uint64_t> NextTimerDue();
 bool TimerArmed(std::uintptr_t id);
 bool QuitReceived();
+// Whether the window waits for a repaint that has not come yet.
+bool RepaintPending(PlatformWindow* window);
 
 // --- for tests and measurements ---
 // Repaints wait while held, as on a window system that delivers them late.

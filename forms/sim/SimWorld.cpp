@@ -32,103 +32,242 @@ TPoint ClientOrigin(const Window& window) {
             window.rect.Top + FrameOf(window) + CaptionOf(window)};
 }
 
+// Other programs' windows are named by their place in the list, offset so that no handle is 0.
+constexpr std::uintptr_t kFirstOtherHandle = 0x10010;
+
 } // namespace
+
+// The simulated window system as the host's backend.
+struct Backend {
+    static World& W() { return World::Get(); }
+    static Window& Of(host::BackendWindow* window) { return static_cast<Window&>(*window); }
+
+    static host::BackendWindow* CreateWindow(const platform::WindowSpec& spec,
+                                             PlatformWindow* host) {
+        World& world = W();
+        auto window = std::make_unique<Window>();
+        window->host = host;
+        window->cursor = spec.cursor;
+        window->hasFrame = spec.look.Framed();
+        TRect outer{spec.position.x, spec.position.y,
+                    spec.position.x + spec.clientWidth + 2 * FrameOf(*window),
+                    spec.position.y + spec.clientHeight + 2 * FrameOf(*window) +
+                        CaptionOf(*window)};
+        if (spec.placement == poScreenCenter)
+            outer = Centred(outer, world.screenWidth_, world.screenHeight_);
+        window->normalRect = outer;
+        world.Place(*window, outer);
+        world.windows_.push_back(std::move(window));
+        Window& made = *world.windows_.back();
+        ApplyLook(&made, spec.look);
+        return &made;
+    }
+
+    static void DestroyWindow(host::BackendWindow* window) {
+        World& world = W();
+        if (world.active_ == &Of(window))
+            world.active_ = nullptr;
+        std::erase_if(world.windows_, [window](const auto& w) { return w.get() == window; });
+    }
+
+    static void ShowWindow(host::BackendWindow* backendWindow) {
+        Window& window = Of(backendWindow);
+        if (window.visible)
+            return;
+        window.visible = true;
+        host::Viewable(window.host, true);
+        // The window system tells a window the pointer is over it when it appears there.
+        W().SendMoveToWindowUnderPointer();
+        W().Activate(window);
+    }
+
+    static void HideWindow(host::BackendWindow* backendWindow) {
+        Window& window = Of(backendWindow);
+        window.visible = false;
+        host::Viewable(window.host, false);
+        if (W().active_ == &window)
+            W().active_ = nullptr;
+    }
+
+    // Restyling moves the window under the pointer, and the window system sends a move event
+    // that reports the unchanged position.
+    static void ApplyLook(host::BackendWindow* backendWindow, const platform::WindowLook& look) {
+        World& world = W();
+        Window& window = Of(backendWindow);
+        window.hasFrame = look.Framed();
+        window.topmost = look.OnTop();
+        window.maximized = look.Maximized();
+        world.Place(window, window.maximized
+                                ? TRect{0, 0, world.screenWidth_, world.screenHeight_}
+                                : window.normalRect);
+        if (window.topmost) {
+            auto it = std::find_if(world.windows_.begin(), world.windows_.end(),
+                                   [&window](const auto& w) { return w.get() == &window; });
+            if (it != world.windows_.end())
+                std::rotate(it, it + 1, world.windows_.end());
+        }
+        if (window.visible) {
+            world.SendMoveToWindowUnderPointer();
+            if (world.activateOnRestyle)
+                world.Activate(window);
+        }
+    }
+
+    static void ApplyCursor(host::BackendWindow* window, TCursor cursor) {
+        Of(window).cursor = cursor;
+    }
+
+    static host::PresentStats Present(host::BackendWindow* backendWindow,
+                                      const raster::Surface& drawn,
+                                      const raster::Changes& changes) {
+        Window& window = Of(backendWindow);
+        if (window.shown.Width() != drawn.Width() || window.shown.Height() != drawn.Height())
+            window.shown = Surface(drawn.Width(), drawn.Height());
+        if (changes.whole)
+            window.shown.CopyRect(drawn, {0, 0, drawn.Width(), drawn.Height()});
+        const auto width = std::uint32_t(std::max(drawn.Width(), 1));
+        for (const raster::PixelChange& change : changes.pixels)
+            window.shown.SetPixel(int(change.index % width), int(change.index / width),
+                                  change.color);
+        World& world = W();
+        if (world.recordPresentations)
+            world.presentations.push_back(
+                {&window, changes.whole, {changes.pixels.begin(), changes.pixels.end()}});
+        auto sent = std::uint32_t(changes.whole ? drawn.Width() * drawn.Height()
+                                                : int(changes.pixels.size()));
+        return {1, sent, sent};
+    }
+
+    static bool Dispatch(bool) {
+        World& world = W();
+        if (world.queue_.empty())
+            return false;
+        auto message = std::move(world.queue_.front());
+        world.queue_.pop_front();
+        message();
+        return true;
+    }
+
+    // With nothing queued and no timer armed, nothing will ever arrive again.
+    static bool Wait(std::optional<std::uint64_t> deadline) {
+        if (!deadline)
+            return false;
+        W().now_ = std::max(W().now_, *deadline);
+        return true;
+    }
+
+    static std::uint64_t Now() { return W().now_; }
+
+    static bool PointerPosition(TPoint& point) {
+        if (W().failCursorReads)
+            return false;
+        point = W().pointer_;
+        return true;
+    }
+
+    // The text Windows gives for ERROR_ACCESS_DENIED, the error of a refused pointer read.
+    static std::string LastErrorText() { return "Access is denied."; }
+
+    static std::uintptr_t FindWindow(const char* className, const char* windowName) {
+        const auto& others = W().others_;
+        for (std::size_t i = 0; i < others.size(); ++i)
+            if (className != nullptr && others[i].className == className && windowName == nullptr)
+                return kFirstOtherHandle + i;
+        return 0;
+    }
+
+    static void ShowWindowByHandle(std::uintptr_t handle, int command) {
+        auto& others = W().others_;
+        if (handle >= kFirstOtherHandle && handle - kFirstOtherHandle < others.size())
+            others[handle - kFirstOtherHandle].visible = command != 0;
+    }
+
+    static int PixelsPerInch() { return W().pixelsPerInch; }
+
+    static void ReportError(std::string_view title, std::string_view text) {
+        W().errorReports_.push_back({std::string(title), std::string(text)});
+    }
+
+    static constexpr host::Backend kTable{
+        .createWindow = CreateWindow,
+        .destroyWindow = DestroyWindow,
+        .showWindow = ShowWindow,
+        .hideWindow = HideWindow,
+        .applyLook = ApplyLook,
+        .applyCursor = ApplyCursor,
+        .present = Present,
+        .flush = nullptr,
+        .drawText = nullptr,
+        .dispatch = Dispatch,
+        .wait = Wait,
+        .now = Now,
+        .pointerPosition = PointerPosition,
+        .lastErrorText = LastErrorText,
+        .findWindow = FindWindow,
+        .showWindowByHandle = ShowWindowByHandle,
+        .pixelsPerInch = PixelsPerInch,
+        .reportError = ReportError,
+        .close = nullptr,
+    };
+};
 
 World& World::Get() {
     static World world;
     return world;
 }
 
-// A screen has at least one pixel each way, as any real display mode has.
+// A screen has at least one pixel each way, as any real display mode has. The world's own
+// colours are the classic scheme's.
 void World::Reset(int screenWidth, int screenHeight) {
+    session_.reset();
     *this = World();
     screenWidth_ = std::max(1, screenWidth);
     screenHeight_ = std::max(1, screenHeight);
     pointer_ = {screenWidth_ / 2, screenHeight_ / 2};
+    process.windowTextColor = kWindowTextColor;
+    process.buttonFaceColor = kButtonFaceColor;
+    session_ = std::make_unique<host::Session>(Backend::kTable, process);
+}
+
+void World::RecordDrawing(bool on) {
+    void (*keep)(const host::DrawCall&) = [](const host::DrawCall& call) {
+        Get().drawCalls.push_back(call);
+    };
+    host::WatchDrawing(on ? keep : nullptr);
+}
+
+std::uintptr_t World::AddOtherWindow(std::string className, TRect rect, TColor color) {
+    others_.push_back({std::move(className), rect, color});
+    return kFirstOtherHandle + others_.size() - 1;
+}
+
+bool World::OtherWindowVisible(std::uintptr_t handle) const {
+    return handle >= kFirstOtherHandle && handle - kFirstOtherHandle < others_.size() &&
+           others_[handle - kFirstOtherHandle].visible;
+}
+
+Window& World::WindowOf(PlatformWindow* window) {
+    return static_cast<Window&>(*host::BackendOf(window));
 }
 
 // ---------------------------------------------------------------------------------------------
-// Time and the message queue
+// Time
 
 void World::Advance(std::uint64_t ms) {
-    std::uint64_t until = now_ + ms;
-    while (!quit_) {
-        if (DispatchQueued())
+    const std::uint64_t until = now_ + ms;
+    for (;;) {
+        host::Step step = host::DispatchOne();
+        if (step == host::Step::Quit)
+            return;
+        if (step == host::Step::Dispatched)
             continue;
-        PaintPending();
-        if (!FireNextTimer(until))
+        std::optional<std::uint64_t> due = host::NextTimerDue();
+        if (!due || *due > until)
             break;
+        now_ = std::max(now_, *due);
     }
-    if (!quit_)
-        now_ = std::max(now_, until);
+    now_ = std::max(now_, until);
 }
-
-bool World::DispatchQueued() {
-    if (queue_.empty())
-        return false;
-    auto message = std::move(queue_.front());
-    queue_.pop_front();
-    message();
-    PresentChanges();
-    return true;
-}
-
-// Like the real window system, a repaint comes after all posted messages and input, before
-// timers.
-void World::PaintPending() {
-    for (auto& window : windows_) {
-        if (window->needsPaint && window->visible && !holdPaints) {
-            window->needsPaint = false;
-            window->form->Paint();
-        }
-    }
-    PresentChanges();
-}
-
-bool World::FireNextTimer(std::uint64_t until) {
-    std::optional<std::uint64_t> due = timers_.NextDue();
-    if (!due || *due > until)
-        return false;
-    now_ = std::max(now_, *due);
-    bool fired = timers_.FireDue(now_);
-    PresentChanges();
-    return fired;
-}
-
-// A hidden window keeps its changes: they reach the screen once it shows again.
-void World::PresentChanges() {
-    for (auto& window : windows_)
-        if (window->visible && window->client.HasChanges())
-            Present(*window, window->client.TakeChanges().rects);
-}
-
-void World::Present(Window& window, std::span<const TRect> changed) {
-    const Surface& drawn = window.client.Client();
-    if (window.shown.Width() != drawn.Width() || window.shown.Height() != drawn.Height())
-        window.shown = Surface(drawn.Width(), drawn.Height());
-    for (const TRect& rect : changed)
-        window.shown.CopyRect(drawn, rect);
-    if (recordPresentations)
-        presentations.push_back({&window, {changed.begin(), changed.end()}});
-}
-
-// With nothing queued and no timer armed, nothing will ever arrive again: false, as for quit.
-bool World::HandleMessage() {
-    if (quit_)
-        return false;
-    if (DispatchQueued())
-        return !quit_;
-    PaintPending();
-    return FireNextTimer(UINT64_MAX) && !quit_;
-}
-
-void World::PostQuit() {
-    Enqueue([this] { quit_ = true; });
-}
-
-std::uintptr_t World::ArmTimer(TTimer& timer) { return timers_.Arm(timer, now_); }
-
-void World::DisarmTimer(std::uintptr_t id) { timers_.Disarm(id); }
 
 // ---------------------------------------------------------------------------------------------
 // Input
@@ -136,7 +275,7 @@ void World::DisarmTimer(std::uintptr_t id) { timers_.Disarm(id); }
 void World::PressKey(WORD key, TShiftState shift) {
     Enqueue([this, key, shift] {
         if (active_ != nullptr)
-            active_->form->DoKeyDown(key, shift);
+            host::KeyDown(active_->host, key, shift);
     });
 }
 
@@ -150,11 +289,11 @@ void World::PressButton(Button button, bool doubleClick) {
         TPoint at{pointer_.x - origin.x, pointer_.y - origin.y};
         switch (button) {
         case Button::Left:
-            return window->form->DoMouseDown(mbLeft, ssLeft, at.x, at.y);
+            return host::MouseDown(window->host, mbLeft, ssLeft, at.x, at.y);
         case Button::Right:
-            return window->form->DoMouseDown(mbRight, ssRight, at.x, at.y);
+            return host::MouseDown(window->host, mbRight, ssRight, at.x, at.y);
         case Button::Middle:
-            return window->form->DoMouseDown(mbMiddle, ssMiddle, at.x, at.y);
+            return host::MouseDown(window->host, mbMiddle, ssMiddle, at.x, at.y);
         case Button::X1:
         case Button::X2:
             return; // the fourth and fifth buttons raise no mouse-down
@@ -185,7 +324,7 @@ void World::SendMoveToWindowUnderPointer() {
         TPoint origin = ClientOrigin(*window);
         TPoint at{pointer_.x - origin.x, pointer_.y - origin.y};
         if (at.x >= 0 && at.y >= 0 && at.x < client.Right && at.y < client.Bottom)
-            window->form->DoMouseMove(ssNone, at.x, at.y);
+            host::MouseMove(window->host, ssNone, at.x, at.y);
     });
 }
 
@@ -204,7 +343,7 @@ void World::ResizeScreen(int width, int height) {
                     std::min(pointer_.y, screenHeight_ - 1)};
         for (auto& window : windows_)
             if (window->maximized)
-                Resize(window.get(), {0, 0, screenWidth_, screenHeight_});
+                Place(*window, {0, 0, screenWidth_, screenHeight_});
     });
 }
 
@@ -215,108 +354,26 @@ bool World::PointerVisible() const {
     return true;
 }
 
-bool World::ReadPointer(TPoint& point) const {
-    if (failCursorReads)
-        return false;
-    point = pointer_;
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Windows
 
-Window* World::CreateWindow(TForm& form) {
-    form.ScaleTo(pixelsPerInch);
-    auto window = std::make_unique<Window>();
-    window->form = &form;
-    window->cursor = form.Cursor();
-    window->hasFrame = form.BorderStyle() != bsNone;
-    TRect outer{form.Left, form.Top, form.Left + form.ClientWidth + 2 * FrameOf(*window),
-                form.Top + form.ClientHeight + 2 * FrameOf(*window) + CaptionOf(*window)};
-    if (form.Position == poScreenCenter)
-        outer = Centred(outer, screenWidth_, screenHeight_);
-    window->normalRect = outer;
-    Resize(window.get(), outer);
-    windows_.push_back(std::move(window));
-    ApplyStyle(windows_.back().get());
-    return windows_.back().get();
+void World::Place(Window& window, TRect rect) {
+    window.rect = rect;
+    TRect client = ClientOf(window);
+    host::Placed(window.host, rect, client.Right, client.Bottom);
 }
 
-void World::DestroyWindow(Window* window) {
-    if (active_ == window)
-        active_ = nullptr;
-    std::erase_if(windows_, [window](const auto& w) { return w.get() == window; });
-}
-
-void World::Resize(Window* window, TRect rect) {
-    window->rect = rect;
-    TRect client = ClientOf(*window);
-    if (client.Right != window->client.Width() || client.Bottom != window->client.Height())
-        window->client.Resize(client.Right, client.Bottom, ColorToRGB(window->form->Color()));
-    window->needsPaint = true;
-}
-
-void World::ShowWindow(Window* window) {
-    if (window->visible)
-        return;
-    window->visible = true;
-    window->needsPaint = true;
-    // The window system tells a window the pointer is over it when it appears there.
-    SendMoveToWindowUnderPointer();
-    Activate(window);
-}
-
-void World::Activate(Window* window) {
-    active_ = window;
+void World::Activate(Window& window) {
+    active_ = &window;
     ++activations_;
-    window->form->DoActivate();
-}
-
-void World::HideWindow(Window* window) {
-    window->visible = false;
-    if (active_ == window)
-        active_ = nullptr;
-}
-
-// Restyling moves the window under the pointer, and the window system sends a move event that
-// reports the unchanged position.
-void World::ApplyStyle(Window* window) {
-    const TForm& form = *window->form;
-    window->hasFrame = form.BorderStyle() != bsNone;
-    window->topmost = form.FormStyle() == fsStayOnTop;
-    window->maximized = form.WindowState() == wsMaximized;
-    TRect rect = window->maximized ? TRect{0, 0, screenWidth_, screenHeight_} : window->normalRect;
-    Resize(window, rect);
-    if (window->topmost) {
-        auto it = std::find_if(windows_.begin(), windows_.end(),
-                               [window](const auto& w) { return w.get() == window; });
-        if (it != windows_.end())
-            std::rotate(it, it + 1, windows_.end());
-    }
-    if (window->visible) {
-        SendMoveToWindowUnderPointer();
-        if (activateOnRestyle)
-            Activate(window);
-    }
-}
-
-void World::ShowWindowByHandle(std::uintptr_t handle, int command) {
-    if (handle == kTaskbarHandle && taskbarExists_)
-        taskbarVisible_ = command != 0;
-}
-
-Window* World::FindWindowOf(const TForm& form) {
-    for (auto& window : windows_)
-        if (window->form == &form)
-            return window.get();
-    return nullptr;
+    host::Activated(window.host);
 }
 
 Surface World::Screenshot() const {
     Surface screen(screenWidth_, screenHeight_, kDesktopColor);
-    if (TaskbarVisible())
-        screen.FillRect({0, screenHeight_ - kTaskbarHeight, screenWidth_, screenHeight_},
-                        kButtonFaceColor);
+    for (const OtherWindow& other : others_)
+        if (other.visible)
+            screen.FillRect(other.rect, other.color);
     for (const auto& window : windows_) {
         if (!window->visible)
             continue;

@@ -1,26 +1,26 @@
-// The simulated window system: one screen with a pointer and a stand-in taskbar, windows with
-// real state and pixels, a virtual clock and a message queue. Input is injected here and reaches
-// the forms through the same entry points as on the real window system.
+// The simulated window system: one screen with a pointer, windows of other programs, the
+// program's windows with real state and pixels, a virtual clock and a message queue. Input is
+// injected here and reaches the forms through the same calls as on a real window system.
 #pragma once
 
-#include "forms/Forms.h"
-#include "forms/TimerQueue.h"
-#include "forms/raster/SoftwareWindow.h"
+#include "forms/host/Host.h"
+#include "forms/raster/Raster.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
-#include <span>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace forms {
+namespace forms::sim {
 
-// A window of the simulated window system.
-struct PlatformWindow {
-    TForm* form = nullptr;
+using raster::Surface;
+
+// A window of the program on the simulated window system.
+struct Window : host::BackendWindow {
+    PlatformWindow* host = nullptr;
     TRect rect;       // outer, screen coordinates
     TRect normalRect; // outer, before maximising
     bool visible = false;
@@ -28,36 +28,20 @@ struct PlatformWindow {
     bool hasFrame = true; // caption and border
     bool maximized = false;
     TCursor cursor = crDefault;
-    bool needsPaint = false;
-    raster::SoftwareWindow client; // the client area as drawn
-    raster::Surface shown;         // the client area as last presented: what the screen shows
+    Surface shown; // the client area as last presented: what the screen shows
+
+    // The client area as drawn.
+    const Surface& Client() const { return host::PixelsOf(host); }
+    bool RepaintPending() const { return host::RepaintPending(host); }
 };
-
-} // namespace forms
-
-namespace forms::sim {
-
-using raster::Surface;
-
-using Window = PlatformWindow;
 
 enum class Button { Left, Right, Middle, X1, X2 };
 
-// One drawing call as a window received it: a line's ends, a shape's corners as given, or the
-// box a line of text was placed in.
-struct DrawCall {
-    enum class Kind { Line, Rectangle, Ellipse, Text };
-    Kind kind;
-    TRect at;
-    TColor pen;   // a text's colour
-    TColor brush; // shapes only
-    friend bool operator==(const DrawCall&, const DrawCall&) = default;
-};
-
-// What one present after a dispatch gave the screen of one window: its changed rectangles.
+// What one present gave the screen of one window: exactly these pixels, or the whole window.
 struct Presentation {
-    const PlatformWindow* window;
-    std::vector<TRect> rects;
+    const Window* window;
+    bool whole;
+    std::vector<raster::PixelChange> pixels;
 };
 
 struct ErrorReport {
@@ -68,7 +52,6 @@ struct ErrorReport {
 
 constexpr int kCaptionHeight = 19; // caption bar of a framed window
 constexpr int kFrameWidth = 3;     // border on each side of a framed window
-constexpr int kTaskbarHeight = 28;
 constexpr TColor kDesktopColor = 0x808000;
 constexpr TColor kButtonFaceColor = 0xC0C0C0;
 constexpr TColor kWindowTextColor = 0x000000;
@@ -76,17 +59,16 @@ constexpr TColor kCaptionColor = 0x800000;
 
 class World {
   public:
-    // The one world of this process; Reset starts it afresh.
+    // The one world of this process; Reset starts it afresh, with no windows and no time passed.
     static World& Get();
     void Reset(int screenWidth, int screenHeight);
 
     // --- set-up before a run ---
-    std::string commandLine;                      // the process's, as the program was started
-    std::map<std::string, std::string> resources; // stored descriptions by name
-    void RemoveTaskbar() { taskbarExists_ = false; }
+    host::Options process;        // the command line and stored descriptions
     bool failCursorReads = false; // GetCursorPos fails with ERROR_ACCESS_DENIED
-    bool recordDrawing = false;   // keep every drawing call in drawCalls; a polyline as its lines
-    std::vector<DrawCall> drawCalls;
+    // Keep every drawing call in drawCalls; a polyline as its lines.
+    void RecordDrawing(bool on);
+    std::vector<host::DrawCall> drawCalls;
     bool recordPresentations = false; // keep every present in presentations
     std::vector<Presentation> presentations;
     // Activates a visible window again each time it is restyled, as a window system does that
@@ -94,8 +76,10 @@ class World {
     bool activateOnRestyle = false;
     // Repaints wait while this is set, as on a window system that delivers them late: a window
     // then shows only what its own code drew.
-    bool holdPaints = false;
+    void HoldPaints(bool held) { host::HoldPaints(held); }
     int pixelsPerInch = 96; // the screen's resolution, which forms are scaled to
+    // A window of another program, shown, that FindWindowA finds by its class name.
+    std::uintptr_t AddOtherWindow(std::string className, TRect rect, TColor color);
 
     // --- time ---
     std::uint64_t Now() const { return now_; }
@@ -118,62 +102,46 @@ class World {
     int ScreenHeight() const { return screenHeight_; }
     TPoint Pointer() const { return pointer_; }
     bool PointerVisible() const; // false while a window under it hides it
-    bool TaskbarVisible() const { return taskbarExists_ && taskbarVisible_; }
-    bool QuitReceived() const { return quit_; }
+    bool OtherWindowVisible(std::uintptr_t handle) const;
+    bool QuitReceived() const { return host::QuitReceived(); }
     const std::vector<ErrorReport>& ErrorReports() const { return errorReports_; }
     // How many times a window was activated.
     int Activations() const { return activations_; }
-    // Whether the backend holds the timer of that id armed.
-    bool TimerArmed(std::uintptr_t id) const { return timers_.Armed(id); }
-    // The whole screen: desktop, taskbar and windows as last presented, in stacking order.
+    // Whether the window system holds the timer of that id armed.
+    bool TimerArmed(std::uintptr_t id) const { return host::TimerArmed(id); }
+    // The whole screen: desktop, other programs' windows and the program's as last presented,
+    // in stacking order.
     Surface Screenshot() const;
-    Window* FindWindowOf(const TForm& form);
-
-    // --- the backend's side ---
-    Window* CreateWindow(TForm& form);
-    void DestroyWindow(Window* window);
-    void ShowWindow(Window* window);
-    void HideWindow(Window* window);
-    void ApplyStyle(Window* window);
-    void Invalidate(Window* window) { window->needsPaint = true; }
-    std::uintptr_t ArmTimer(TTimer& timer);
-    void DisarmTimer(std::uintptr_t id);
-    bool HandleMessage();
-    void PostQuit();
-    void ReportError(std::string_view title, std::string_view text) {
-        errorReports_.push_back({std::string(title), std::string(text)});
-    }
-    std::uintptr_t FindTaskbar() const { return taskbarExists_ ? kTaskbarHandle : 0; }
-    void ShowWindowByHandle(std::uintptr_t handle, int command);
-    bool ReadPointer(TPoint& point) const;
+    // The simulated window behind a form's window.
+    static Window& WindowOf(PlatformWindow* window);
+    // Schedules a repaint, as the window system does when it has lost a window's pixels.
+    void Invalidate(Window& window) { host::Exposed(window.host); }
 
   private:
-    static constexpr std::uintptr_t kTaskbarHandle = 0x10010;
+    friend struct Backend;
+    struct OtherWindow {
+        std::string className;
+        TRect rect;
+        TColor color;
+        bool visible = true;
+    };
     void Enqueue(std::function<void()> message) { queue_.push_back(std::move(message)); }
-    void Resize(Window* window, TRect rect);
-    void Activate(Window* window);
-    // Each dispatch (a message, the pending paints, a timer) ends by presenting what it changed.
-    bool DispatchQueued();
-    void PaintPending();
-    bool FireNextTimer(std::uint64_t until);
-    void PresentChanges();
-    void Present(Window& window, std::span<const TRect> changed);
+    void Place(Window& window, TRect rect);
+    void Activate(Window& window);
     void SendMoveToWindowUnderPointer();
     Window* WindowUnderPointer();
 
     int screenWidth_ = 1024;
     int screenHeight_ = 768;
     TPoint pointer_{512, 384};
-    bool taskbarExists_ = true;
-    bool taskbarVisible_ = true;
-    bool quit_ = false;
     std::uint64_t now_ = 0;
     std::deque<std::function<void()>> queue_;
-    TimerQueue timers_;
     std::vector<std::unique_ptr<Window>> windows_; // stacking order, bottom first
+    std::vector<OtherWindow> others_;              // below the program's windows
     Window* active_ = nullptr;                     // receives the keys
     std::vector<ErrorReport> errorReports_;
     int activations_ = 0;
+    std::unique_ptr<host::Session> session_;
 };
 
 } // namespace forms::sim

@@ -237,7 +237,7 @@ class Run {
     // wheels may cover it.
     void CheckPicture() {
         const auto& window = program_.Window();
-        if (window.client.Width() != width_ || window.client.Height() != height_)
+        if (window.Client().Width() != width_ || window.Client().Height() != height_)
             Fail("client area not the screen's size");
         const tavik::Heights& heights = program_.Form().Heights;
         const int m = width_ / 2;
@@ -245,7 +245,7 @@ class Run {
             if (m >= 20 && x >= m - 30 && x < m + 20)
                 continue;
             const std::int32_t row = heights[std::size_t(x)];
-            if (row >= 0 && row < height_ && window.client.Client().Pixel(x, row) != forms::clWhite)
+            if (row >= 0 && row < height_ && window.Client().Pixel(x, row) != forms::clWhite)
                 Fail("line missing at column " + std::to_string(x));
         }
     }
@@ -261,19 +261,19 @@ class Run {
         if (!world.ErrorReports().empty())
             Fail("error report: " + world.ErrorReports().front().text);
         if (ended_) {
-            if (world.TaskbarVisible() != taskbar_)
+            if (tavik::TaskbarVisible() != taskbar_)
                 Fail("taskbar hidden after the end" + at());
             if (form.Cursor() != forms::crDefault)
                 Fail("cursor not restored" + at());
         } else if (Running()) {
-            if (world.TaskbarVisible())
+            if (tavik::TaskbarVisible())
                 Fail("taskbar shown while running" + at());
             if (form.Cursor() != forms::crNone)
                 Fail("cursor shown while running" + at());
             if (program_.Window().rect != forms::TRect{0, 0, width_, height_})
                 Fail("window does not cover the screen" + at());
         } else {
-            if (world.TaskbarVisible() != taskbar_)
+            if (tavik::TaskbarVisible() != taskbar_)
                 Fail("taskbar changed before the start" + at());
             if (!program_.Window().hasFrame)
                 Fail("start-up window lost its frame" + at());

@@ -57,7 +57,7 @@ class Soak {
                 return Violation(frame,
                                  "column " + std::to_string(x) + " at row " + std::to_string(row));
         }
-        const auto& client = program_.Window().client.Client();
+        const auto& client = program_.Window().Client();
         for (int x = 0; x < kWidth; ++x) {
             if (UnderTheBicycle(x))
                 continue; // its black wheels may cover the line
@@ -70,7 +70,7 @@ class Soak {
     // Only the present frame is on the screen: white lies in each column between the rows of its
     // own and its neighbours' landscape, silver only in the bicycle's columns, the rest is black.
     bool Clean(long frame) {
-        const auto& client = program_.Window().client.Client();
+        const auto& client = program_.Window().Client();
         const tavik::Heights& heights = program_.Form().Heights;
         for (int x = 0; x < kWidth; ++x) {
             auto at = [&](int column) { return heights[std::size_t(std::max(column, 0))]; };
