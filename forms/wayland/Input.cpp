@@ -146,7 +146,7 @@ void Moved(wl_fixed_t x, wl_fixed_t y) {
         return;
     TPoint origin = OriginOf(*s);
     seat.position = {origin.x + wl_fixed_to_int(x), origin.y + wl_fixed_to_int(y)};
-    BackendWindow& w = *s->window;
+    Window& w = *s->window;
     if (w.covering && !seat.anchored) {
         seat.anchored = true;
         seat.anchor = seat.position;
@@ -196,7 +196,7 @@ void Button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t butt
     Surface* s = seat.pointerFocus;
     if (s == nullptr)
         return;
-    const BackendWindow& w = *s->window;
+    const Window& w = *s->window;
     host::MouseDown(w.host, which, Modifiers(), seat.position.x - w.rect.Left,
                     seat.position.y - w.rect.Top);
 }
@@ -260,7 +260,7 @@ void ForgetSurface(const Surface& surface) {
 
 void RestartPointer() { seat.anchored = false; }
 
-void ApplyCursor(const BackendWindow& window) {
+void ApplyCursor(const Window& window) {
     if (seat.pointerFocus != nullptr && seat.pointerFocus->window == &window)
         HideCursorIfAsked();
 }

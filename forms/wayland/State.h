@@ -19,23 +19,9 @@
 #include <vector>
 
 namespace forms::wayland {
+
 struct Surface;
-}
-
-// A window as the Wayland backend keeps it.
-struct forms::host::BackendWindow {
-    PlatformWindow* host = nullptr;
-    platform::WindowSpec spec;
-    bool shown = false;
-    bool activated = false;
-    bool covering = false; // has surfaces on the outputs
-    TRect rect;            // the client area, in the compositor's space
-    std::vector<std::unique_ptr<wayland::Surface>> surfaces;
-};
-
-namespace forms::wayland {
-
-using host::BackendWindow;
+struct Window;
 
 struct Output {
     std::uint32_t id = 0; // the registry's name of the global
@@ -61,7 +47,7 @@ struct Buffer {
 
 // One wl_surface of a window: its toplevel, or its layer (or full-screen toplevel) on one output.
 struct Surface {
-    BackendWindow* window = nullptr;
+    Window* window = nullptr;
     Output* output = nullptr; // null: a window of its own size, on no output in particular
     bool main = true;         // shows the window's pixels; the others show black
     wl_surface* surface = nullptr;
@@ -80,6 +66,16 @@ struct Surface {
     std::uint64_t frameAsked = 0;
 };
 
+struct Window : host::BackendWindow {
+    PlatformWindow* host = nullptr;
+    platform::WindowSpec spec;
+    bool shown = false;
+    bool activated = false;
+    bool covering = false; // has surfaces on the outputs
+    TRect rect;            // the client area, in the compositor's space
+    std::vector<std::unique_ptr<Surface>> surfaces;
+};
+
 struct Globals {
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
@@ -89,7 +85,7 @@ struct Globals {
     zwlr_layer_shell_v1* layerShell = nullptr;
     zxdg_output_manager_v1* outputManager = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
-    std::vector<BackendWindow*> windows;
+    std::vector<Window*> windows;
     std::string saverOutput; // the output the saver takes, by name; empty: the first
     unsigned events = 0;     // events handled, for dispatch's answer
 };
@@ -106,13 +102,13 @@ void CommitWaiting();
 std::optional<std::uint64_t> NextCommitDue();
 void DestroyWindows();
 // The table's window functions.
-BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host);
-void DestroyWindow(BackendWindow* window);
-void ShowWindow(BackendWindow* window);
-void HideWindow(BackendWindow* window);
-void ApplyLook(BackendWindow* window, const platform::WindowLook& look);
-void ApplyWindowCursor(BackendWindow* window, TCursor cursor);
-host::PresentStats Present(BackendWindow* window, const raster::Surface& pixels,
+host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host);
+void DestroyWindow(host::BackendWindow* window);
+void ShowWindow(host::BackendWindow* window);
+void HideWindow(host::BackendWindow* window);
+void ApplyLook(host::BackendWindow* window, const platform::WindowLook& look);
+void ApplyWindowCursor(host::BackendWindow* window, TCursor cursor);
+host::PresentStats Present(host::BackendWindow* window, const raster::Surface& pixels,
                            const raster::Changes& changes);
 
 // --- Input.cpp ---
@@ -120,7 +116,7 @@ void BindSeat(std::uint32_t id, std::uint32_t version);
 void ForgetSurface(const Surface& surface);
 // A window has begun to cover the outputs: the pointer's next report is where it is.
 void RestartPointer();
-void ApplyCursor(const BackendWindow& window);
+void ApplyCursor(const Window& window);
 bool PointerPosition(TPoint& point);
 void ReleaseSeat();
 

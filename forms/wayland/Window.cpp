@@ -209,21 +209,21 @@ TRect Centred(TRect within, int width, int height) {
     return {left, top, left + width, top + height};
 }
 
-Surface* MainSurface(BackendWindow& w) {
+Surface* MainSurface(Window& w) {
     for (auto& s : w.surfaces)
         if (s->main)
             return s.get();
     return nullptr;
 }
 
-void Place(BackendWindow& w, TRect rect) {
+void Place(Window& w, TRect rect) {
     w.rect = rect;
     host::Placed(w.host, rect, rect.Width(), rect.Height());
 }
 
 // Where the window would be now: the saver's output when it covers, else its own size, centred
 // on the first output or where it asked to be.
-TRect WantedRect(const BackendWindow& w) {
+TRect WantedRect(const Window& w) {
     const Output* output = SaverOutput();
     if (w.spec.look.CoversScreen() && output != nullptr)
         return output->rect;
@@ -236,7 +236,7 @@ TRect WantedRect(const BackendWindow& w) {
 
 // The surface's size is settled: buffers of that size, and the window told of it.
 void Configured(Surface& s, int width, int height) {
-    BackendWindow& w = *s.window;
+    Window& w = *s.window;
     ++Wl().events;
     bool first = !s.configured;
     s.configured = true;
@@ -307,7 +307,7 @@ void MakeLayer(Surface& s) {
 
 // A fixed size makes a tiling compositor float the window at that size.
 void MakeToplevel(Surface& s) {
-    const BackendWindow& w = *s.window;
+    const Window& w = *s.window;
     s.xdgSurface = xdg_wm_base_get_xdg_surface(Wl().wmBase, s.surface);
     xdg_surface_add_listener(s.xdgSurface, &xdgSurfaceListener, &s);
     s.toplevel = xdg_surface_get_toplevel(s.xdgSurface);
@@ -322,7 +322,7 @@ void MakeToplevel(Surface& s) {
     xdg_toplevel_set_max_size(s.toplevel, w.rect.Width(), w.rect.Height());
 }
 
-void AddSurface(BackendWindow& w, Output* output, bool main) {
+void AddSurface(Window& w, Output* output, bool main) {
     auto s = std::make_unique<Surface>();
     s->window = &w;
     s->output = output;
@@ -351,14 +351,14 @@ void DestroySurface(Surface& s) {
     wl_surface_destroy(s.surface);
 }
 
-void DropSurfaces(BackendWindow& w) {
+void DropSurfaces(Window& w) {
     for (auto& s : w.surfaces)
         DestroySurface(*s);
     w.surfaces.clear();
 }
 
 // The surfaces follow what the window is: none while hidden, a toplevel, or one per output.
-void Rebuild(BackendWindow& w) {
+void Rebuild(Window& w) {
     bool covering = w.shown && w.spec.look.CoversScreen();
     if (!w.shown || covering != w.covering)
         DropSurfaces(w);
@@ -381,7 +381,7 @@ void Rebuild(BackendWindow& w) {
     }
 }
 
-void RemoveSurface(BackendWindow& w, Surface& s) {
+void RemoveSurface(Window& w, Surface& s) {
     bool main = s.main;
     DestroySurface(s);
     std::erase_if(w.surfaces, [&](const auto& each) { return each.get() == &s; });
@@ -393,8 +393,8 @@ void RemoveSurface(BackendWindow& w, Surface& s) {
 
 // --- the table's window functions ---
 
-BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host) {
-    auto w = std::make_unique<BackendWindow>();
+host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host) {
+    auto w = std::make_unique<Window>();
     w->host = host;
     w->spec = spec;
     Wl().windows.push_back(w.get());
@@ -402,25 +402,29 @@ BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* ho
     return w.release();
 }
 
-void DestroyWindow(BackendWindow* window) {
+void DestroyWindow(host::BackendWindow* backend) {
+    auto* window = static_cast<Window*>(backend);
     DropSurfaces(*window);
     std::erase(Wl().windows, window);
     delete window;
 }
 
-void ShowWindow(BackendWindow* window) {
+void ShowWindow(host::BackendWindow* backend) {
+    auto* window = static_cast<Window*>(backend);
     window->shown = true;
     Rebuild(*window);
 }
 
-void HideWindow(BackendWindow* window) {
+void HideWindow(host::BackendWindow* backend) {
+    auto* window = static_cast<Window*>(backend);
     window->shown = false;
     window->activated = false;
     Rebuild(*window);
     host::Viewable(window->host, false);
 }
 
-void ApplyLook(BackendWindow* window, const platform::WindowLook& look) {
+void ApplyLook(host::BackendWindow* backend, const platform::WindowLook& look) {
+    auto* window = static_cast<Window*>(backend);
     window->spec.look = look;
     TRect wanted = WantedRect(*window);
     if (wanted != window->rect)
@@ -428,14 +432,15 @@ void ApplyLook(BackendWindow* window, const platform::WindowLook& look) {
     Rebuild(*window);
 }
 
-void ApplyWindowCursor(BackendWindow* window, TCursor cursor) {
+void ApplyWindowCursor(host::BackendWindow* backend, TCursor cursor) {
+    auto* window = static_cast<Window*>(backend);
     window->spec.cursor = cursor;
     ApplyCursor(*window);
 }
 
-host::PresentStats Present(BackendWindow* window, const raster::Surface& pixels,
+host::PresentStats Present(host::BackendWindow* backend, const raster::Surface& pixels,
                            const raster::Changes& changes) {
-    Surface* s = MainSurface(*window);
+    Surface* s = MainSurface(*static_cast<Window*>(backend));
     if (s == nullptr || s->memory == nullptr || pixels.Width() != s->width ||
         pixels.Height() != s->height)
         return {}; // the surface's first frame or its new size brings every pixel
@@ -460,7 +465,7 @@ const Output* SaverOutput() {
 
 // A window has at most one surface on an output.
 void OutputGone(const Output& output) {
-    for (BackendWindow* w : std::vector<BackendWindow*>(Wl().windows)) {
+    for (Window* w : std::vector<Window*>(Wl().windows)) {
         auto on = std::find_if(w->surfaces.begin(), w->surfaces.end(),
                                [&](const auto& s) { return s->output == &output; });
         if (on != w->surfaces.end())
@@ -474,14 +479,14 @@ void SurfaceClosed(Surface& surface) {
 }
 
 void CommitWaiting() {
-    for (BackendWindow* w : Wl().windows)
+    for (Window* w : Wl().windows)
         for (auto& s : w->surfaces)
             TryCommit(*s);
 }
 
 std::optional<std::uint64_t> NextCommitDue() {
     std::optional<std::uint64_t> due;
-    for (BackendWindow* w : Wl().windows)
+    for (Window* w : Wl().windows)
         for (auto& s : w->surfaces)
             if (s->pending && s->frame != nullptr)
                 due = std::min(due.value_or(UINT64_MAX), s->frameAsked + kFrameWaitMs);
@@ -489,7 +494,7 @@ std::optional<std::uint64_t> NextCommitDue() {
 }
 
 void DestroyWindows() {
-    for (BackendWindow* w : Wl().windows)
+    for (Window* w : Wl().windows)
         DropSurfaces(*w);
 }
 
