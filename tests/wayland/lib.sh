@@ -110,7 +110,8 @@ sway_ipc_ready() {
     return 1
 }
 
-# start_weston WIDTH HEIGHT: a headless weston with one output of that size, and no layer shell.
+# start_weston WIDTH HEIGHT: a headless weston with one output of that size, and no layer shell;
+# --debug lets weston-screenshooter take screenshots.
 start_weston() {
     local width=$1 height=$2
     make_runtime_dir
@@ -118,7 +119,8 @@ start_weston() {
     screen_height=$height
     output_names=(headless)
     (cd "$XDG_RUNTIME_DIR" && exec "${as_user[@]}" weston --backend=headless-backend.so \
-        --width="$width" --height="$height" --socket=wayland-1 --idle-time=0 --no-config) \
+        --use-pixman --debug --width="$width" --height="$height" --socket=wayland-1 \
+        --idle-time=0) \
         >"$compositor_log" 2>&1 &
     compositor_pid=$!
     wait_until 20 "weston makes its socket" wayland_socket_ready || die "weston did not start: $(tail -5 "$compositor_log")"
@@ -136,7 +138,19 @@ stop_compositor() {
 
 # screenshot FILE [OUTPUT]: what an output shows (the first one by default), the pointer left
 # out; grim -c draws it in as well (screenshot_with_pointer).
-screenshot() { grim -o "${2:-${output_names[0]}}" "$1"; }
+screenshot() {
+    if [[ ${output_names[0]} == headless ]]; then
+        weston_screenshot "$1"
+    else
+        grim -o "${2:-${output_names[0]}}" "$1"
+    fi
+}
+weston_screenshot() {
+    local shots=$work/shots
+    rm -rf "$shots" && mkdir -p "$shots" &&
+        (cd "$shots" && weston-screenshooter >/dev/null 2>&1) &&
+        mv "$shots"/wayland-screenshot-*.png "$1"
+}
 screenshot_with_pointer() { grim -c -o "${2:-${output_names[0]}}" "$1"; }
 
 # The colour of every pixel of a picture, one line of "COUNT COLOUR" per colour.
