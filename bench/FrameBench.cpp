@@ -1,7 +1,7 @@
 // The landscape step and one whole frame on the simulated raster, with the bytes each allocates.
 #include "saver/Landscape.h"
 #include "shell/SimProgram.h"
-#include "tests/AllocationCounter.h"
+#include "tools/measuring/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 void ReportAllocations(benchmark::State& state, std::size_t before) {
     state.counters["bytes_allocated_per_frame"] = benchmark::Counter(
-        double(tavik::testing::AllocatedBytes() - before), benchmark::Counter::kAvgIterations);
+        double(tavik::measuring::AllocatedBytes() - before), benchmark::Counter::kAvgIterations);
 }
 
 void LandscapeStep(benchmark::State& state) {
@@ -18,7 +18,7 @@ void LandscapeStep(benchmark::State& state) {
     tavik::Heights heights(std::size_t(width) + tavik::kSpareColumns, height / 2);
     tavik::Random random;
     std::int32_t slope = 0;
-    std::size_t before = tavik::testing::AllocatedBytes();
+    std::size_t before = tavik::measuring::AllocatedBytes();
     for (auto _ : state) {
         slope = tavik::StepLandscape(heights, slope, width, height, std::int32_t(random.Draw(41)));
         benchmark::DoNotOptimize(heights.data());
@@ -31,7 +31,7 @@ void WholeFrame(benchmark::State& state) {
     tavik::SimProgram program({int(state.range(0)), int(state.range(1)), "Tavik.scr /s", true});
     auto& world = program.World();
     world.Advance(100 + 10 * 20);
-    std::size_t before = tavik::testing::AllocatedBytes();
+    std::size_t before = tavik::measuring::AllocatedBytes();
     for (auto _ : state)
         world.Advance(20);
     ReportAllocations(state, before);

@@ -1,6 +1,6 @@
 #include "bench/TickLog.h"
 
-#include "tests/AllocationCounter.h"
+#include "tools/measuring/AllocationCounter.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -29,27 +29,9 @@ constexpr std::size_t kMaxTicks = 1 << 18;
 std::vector<Tick> ticks;
 
 #ifdef _WIN32
-// Wine's performance counter is the Linux monotonic clock, which the measurement reads too.
-long long NowMicroseconds() {
-    static const LONGLONG frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency;
-}
-
 // The program's own allocations: the system's DLLs allocate from heaps of their own.
-std::size_t AllocatedSoFar() { return testing::AllocatedBytes(); }
+std::size_t AllocatedSoFar() { return measuring::AllocatedBytes(); }
 #else
-long long NowMicroseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
 std::size_t mallocBytes = 0; // the event loop is the program's only thread
 
 // Every allocation of the process: Xlib's, the C++ runtime's operator new and the program's
@@ -63,6 +45,26 @@ void NoteTick() {
 }
 
 } // namespace
+
+#ifdef _WIN32
+// Wine's performance counter is the Linux monotonic clock, which the measurement reads too.
+long long NowMicroseconds() {
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency;
+}
+#else
+long long NowMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+#endif
 
 void LogTicksOf(forms::TTimer& timer) {
     ticks.reserve(kMaxTicks);

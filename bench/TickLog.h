@@ -8,6 +8,10 @@
 
 namespace tavik::bench {
 
+// Microseconds on the clock the measurement reads too: the monotonic clock (under Wine, the
+// performance counter, which is the same).
+long long NowMicroseconds();
+
 // Wraps the timer's handler: each tick first notes the time, then runs the handler as before.
 void LogTicksOf(forms::TTimer& timer);
 

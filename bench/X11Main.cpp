@@ -1,6 +1,9 @@
 // A bench program on X11: the saver's command line and its own full-screen window, like `tavik`
-// without its hack mode. The bench programs run beside `tavik` in the native measurement.
+// without its hack mode, and the log of its presents (PresentLog.h). The bench programs run
+// beside `tavik` in the native measurement.
 #include "bench/BenchProgram.h"
+#include "bench/PresentLog.h"
+#include "forms/host/Host.h"
 #include "forms/x11/X11Session.h"
 #include "shell/ProgramOptions.h"
 
@@ -18,16 +21,22 @@ std::string_view FloorDescription();
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv, argv + argc);
-    forms::x11::SessionOptions session;
-    session.programName = args.empty() ? "bench" : args[0];
-    session.commandLine = tavik::ReadProgramOptions(args, nullptr).formCommandLine;
-    session.resources.emplace("TMAIN", tavik::MainDescription());
-    session.resources.emplace("TFLOOR", tavik::bench::FloorDescription());
+    forms::host::Options options;
+    options.programName = args.empty() ? "bench" : args[0];
+    options.commandLine = tavik::ReadProgramOptions(args, nullptr).formCommandLine;
+    options.resources.emplace("TMAIN", tavik::MainDescription());
+    options.resources.emplace("TFLOOR", tavik::bench::FloorDescription());
+    forms::x11::Options x11;
+    x11.programName = options.programName;
+    x11.loadFontsNow = true;
     try {
-        forms::x11::Session open(session);
-        return tavik::bench::RunProgram();
+        forms::host::Session open(forms::x11::Open(x11), options);
+        tavik::bench::OpenPresentLog();
+        int status = tavik::bench::RunProgram();
+        tavik::bench::WritePresentLog();
+        return status;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: %s\n", session.programName.c_str(), error.what());
+        std::fprintf(stderr, "%s: %s\n", options.programName.c_str(), error.what());
         return 1;
     }
 }

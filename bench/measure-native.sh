@@ -15,23 +15,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-rounds=3
-seconds=10
-sizes=()
-extra=()
-while [[ $# -gt 0 ]]; do
-  case $1 in
-    --rounds) rounds=$2; shift 2 ;;
-    --seconds) seconds=$2; shift 2 ;;
-    --size) sizes+=("$2"); shift 2 ;;
-    --variant) extra+=(--variant "$2"); shift 2 ;;
-    --only) extra+=(--only "$2"); shift 2 ;;
-    --compare) extra+=(--compare "$(realpath "$2")"); shift 2 ;;
-    *) echo "usage: $0 [--rounds N] [--seconds S] [--size WxH]... [--variant NAME=VALUE,...]..." \
-            "[--compare OTHER-TAVIK]... [--only KEY,...]" >&2
-       exit 2 ;;
-  esac
-done
+source bench/measure-options.sh
+measure_options=(--rounds --seconds --size --variant --compare --only)
+read_measure_options "$@"
 [[ ${#sizes[@]} -gt 0 ]] || sizes=(1920x1080 3840x2160)
 
 for hack in helix wander qix; do
@@ -48,8 +34,8 @@ trap stop_display EXIT
 
 for size in "${sizes[@]}"; do
   start_display "${size%x*}" "${size#*x}"
-  python3 bench/measure_native.py --build "$build" --xvfb-pid "$xvfb_pid" --size "$size" \
-    --rounds "$rounds" --seconds "$seconds" "${extra[@]}"
+  python3 bench/measure-native.py --build "$build" --xvfb-pid "$xvfb_pid" --size "$size" \
+    --rounds "$rounds" --seconds "$seconds" "${forward[@]}"
   stop_display
   echo
 done

@@ -12,20 +12,11 @@
 # and ends every process it started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/measure-options.sh
+measure_options=(--rounds --seconds --compare)
+read_measure_options "$@"
 source scripts/wine-env.sh
 wine_choose
-
-rounds=3
-seconds=10
-compare=()
-while [[ $# -gt 0 ]]; do
-  case $1 in
-    --rounds) rounds=$2; shift 2 ;;
-    --seconds) seconds=$2; shift 2 ;;
-    --compare) compare+=(--compare "$(realpath "$2")"); shift 2 ;;
-    *) echo "usage: $0 [--rounds N] [--seconds S] [--compare OTHER.scr]..." >&2; exit 2 ;;
-  esac
-done
 
 if [[ $wine_bits == 32 ]]; then
   build=${TAVIK_BENCH_BUILD:-build/win32} toolchain=cmake/mingw-i686.cmake
@@ -60,4 +51,4 @@ wine_make_prefix wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
 wineserver -p
 
 python3 bench/measure.py --build "$build" --bits "$wine_bits" --prefix "$WINEPREFIX" \
-  --xvfb-pid "$xvfb_pid" --rounds "$rounds" --seconds "$seconds" --size "$size" "${compare[@]}"
+  --xvfb-pid "$xvfb_pid" --rounds "$rounds" --seconds "$seconds" --size "$size" "${forward[@]}"

@@ -40,8 +40,8 @@ struct WindowLook {
 
 // What a window is made from.
 struct WindowSpec {
-    TPoint position;      // the outer window's top-left corner, unless placement says otherwise
-    int clientWidth = 0;  // the client area's size, in pixels of the screen
+    TPoint position;     // the outer window's top-left corner, unless placement says otherwise
+    int clientWidth = 0; // the client area's size, in pixels of the screen
     int clientHeight = 0;
     TPosition placement = poDesigned;
     std::string caption; // UTF-8

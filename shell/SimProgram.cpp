@@ -12,10 +12,10 @@ SimProgram::SimProgram(const SimRun& run) {
     world.pixelsPerInch = run.pixelsPerInch;
     world.process.resources["TMAIN"] = run.description;
     if (run.taskbar)
-        world.AddOtherWindow(kTaskbarClass,
-                             {0, world.ScreenHeight() - kTaskbarHeight, world.ScreenWidth(),
-                              world.ScreenHeight()},
-                             forms::sim::kButtonFaceColor);
+        world.AddOtherWindow(
+            kTaskbarClass,
+            {0, world.ScreenHeight() - kTaskbarHeight, world.ScreenWidth(), world.ScreenHeight()},
+            forms::sim::kButtonFaceColor);
     application_ = std::make_unique<forms::TApplication>();
     if (StartUp(*application_, Main))
         application_->ShowMainForm();

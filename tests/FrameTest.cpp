@@ -1,9 +1,9 @@
 // The animation frame on the simulated window system: the calls it makes, the pixels it lights
 // and what it does on odd screens.
-#include "bench/LiteralFrame.h"
 #include "shell/SimProgram.h"
-#include "tests/AllocationCounter.h"
 #include "tests/Printers.h"
+#include "tools/measuring/AllocationCounter.h"
+#include "tools/measuring/LiteralFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 
 using forms::TColor;
 using forms::TRect;
-using forms::raster::Surface;
 using forms::host::DrawCall;
+using forms::raster::Surface;
 using Kind = forms::host::DrawCall::Kind;
 
 namespace {
@@ -350,7 +350,7 @@ TEST(Frame, LandscapeGrowsWithTheScreen) {
 // spare columns has the next frame grow the landscape and its line's corners, once each, and the
 // frames after it allocate nothing again.
 TEST(Frame, AllocatesNothing) {
-    using tavik::testing::Allocations;
+    using tavik::measuring::Allocations;
     RunningSaver saver(640, 480, 0);
     std::size_t before = Allocations();
     saver.Frames(50);
@@ -431,8 +431,8 @@ TEST(Frame, AScreenOfNoPixelsIsOnePixel) {
     EXPECT_FALSE(saver.program.Ended());
 }
 
-// The literal frame the benchmark weighs the saver's against (bench/LiteralFrame.h) draws the
-// same pictures, frame after frame, on a wide and a narrow screen.
+// The literal frame the benchmark weighs the saver's against (tools/measuring/LiteralFrame.h)
+// draws the same pictures, frame after frame, on a wide and a narrow screen.
 TEST(Frame, TheLiteralFrameDrawsTheSamePixels) {
     for (auto [width, height] : {std::pair{320, 240}, std::pair{39, 60}}) {
         std::vector<Surface> pictures;
@@ -444,7 +444,7 @@ TEST(Frame, TheLiteralFrameDrawsTheSamePixels) {
             }
         }
         RunningSaver literal(width, height, 0);
-        tavik::bench::UseLiteralFrame(literal.program.Form());
+        tavik::measuring::UseLiteralFrame(literal.program.Form());
         for (int frame = 0; frame < 300; ++frame) {
             literal.Frames(1);
             ASSERT_EQ(literal.Screen(), pictures[std::size_t(frame)])

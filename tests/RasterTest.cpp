@@ -1,7 +1,7 @@
 // The simulated raster against pictures GDI drew for the same calls: '.' is untouched paper,
 // 'P' the pen and 'b' the brush.
 #include "forms/raster/Raster.h"
-#include "tests/AllocationCounter.h"
+#include "tools/measuring/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -283,13 +283,13 @@ TEST(Raster, EllipseCornersMayComeInAnyOrder) {
 TEST(Raster, DrawingAllocatesNothing) {
     Surface surface(64, 48, kPaper);
     const TPoint chain[] = {{-5, 3}, {70, 40}, {2, 47}, {-300000, -2}};
-    const std::size_t before = tavik::testing::Allocations();
+    const std::size_t before = tavik::measuring::Allocations();
     forms::raster::DrawLine(surface, {-2000000, 7}, {2000000, 30}, kPen);
     forms::raster::DrawPolyline(surface, chain, kPen);
     forms::raster::DrawRectangle(surface, {60, 40, 3, 2}, kPen, kBrush);
     forms::raster::DrawEllipse(surface, {-500, -20, 900, 700}, kPen, kBrush);
     forms::raster::DrawEllipse(surface, {5, 5, 50, 44}, kPen, kBrush);
-    EXPECT_EQ(tavik::testing::Allocations(), before);
+    EXPECT_EQ(tavik::measuring::Allocations(), before);
     EXPECT_NE(surface, Surface(64, 48, kPaper));
 }
 

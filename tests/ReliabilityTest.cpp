@@ -119,7 +119,8 @@ TEST(Reliability, InputQueuedBeforeTheQuitClosesAgainAndNothingAfter) {
         handler(sender, action);
     };
     world.Advance(100 + 3 * kFrame);
-    forms::api::ShowWindow(forms::api::FindWindowA(tavik::kTaskbarClass, nullptr), forms::api::SW_HIDE);
+    forms::api::ShowWindow(forms::api::FindWindowA(tavik::kTaskbarClass, nullptr),
+                           forms::api::SW_HIDE);
 
     world.PressKey('A');
     world.PressButton(forms::sim::Button::Left);
@@ -134,7 +135,8 @@ TEST(Reliability, InputQueuedBeforeTheQuitClosesAgainAndNothingAfter) {
     EXPECT_TRUE(world.ErrorReports().empty());
 
     const std::uint32_t seed = form.Random.Seed();
-    forms::api::ShowWindow(forms::api::FindWindowA(tavik::kTaskbarClass, nullptr), forms::api::SW_HIDE);
+    forms::api::ShowWindow(forms::api::FindWindowA(tavik::kTaskbarClass, nullptr),
+                           forms::api::SW_HIDE);
     world.PressKey('B');
     world.PressButton(forms::sim::Button::Middle);
     world.NudgePointer();

@@ -1,6 +1,6 @@
 // The saver's control logic, end to end on the simulated window system.
-#include "forms/WinApi.h"
 #include "forms/FormDescription.h"
+#include "forms/WinApi.h"
 #include "shell/SimProgram.h"
 #include "tests/CommandLineCases.h"
 #include "tests/InputCases.h"
@@ -16,7 +16,8 @@ namespace {
 
 // The window system's taskbar handle, hidden beforehand, so a close that shows it is seen.
 void HideTaskbar(World&) {
-    forms::api::ShowWindow(forms::api::FindWindowA(tavik::kTaskbarClass, nullptr), forms::api::SW_HIDE);
+    forms::api::ShowWindow(forms::api::FindWindowA(tavik::kTaskbarClass, nullptr),
+                           forms::api::SW_HIDE);
 }
 
 SimRun Saver(int width = 800, int height = 600) { return {width, height, "Tavik.scr /s", true}; }

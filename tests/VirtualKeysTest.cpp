@@ -31,14 +31,15 @@ TEST(X11Keys, TheInputTablesKeysHaveTheirWindowsCodes) {
             auto symbol = std::find_if(std::begin(symbols), std::end(symbols),
                                        [&name](const auto& s) { return name == s.first; });
             ASSERT_NE(symbol, std::end(symbols)) << "no X symbol known for " << name;
-            EXPECT_EQ(VirtualKeyOf(symbol->second), tavik::testing::KeyCodeOf(name)) << name;
+            EXPECT_EQ(VirtualKeyOf(std::uint32_t(symbol->second)), tavik::testing::KeyCodeOf(name))
+                << name;
         }
     }
     EXPECT_GT(pressed, 0);
 }
 
 struct KeyCase {
-    unsigned long keysym;
+    std::uint32_t keysym;
     forms::WORD vk;
 };
 

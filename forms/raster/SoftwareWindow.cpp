@@ -4,13 +4,11 @@
 
 namespace forms::raster {
 
-namespace {
 // A frame of a line across the window changes a few pixels per column and row; room for many
 // times that keeps a busy frame exact, while a repaint is sent whole anyway.
-std::size_t RecordRoomFor(int width, int height) {
+std::size_t SoftwareWindow::RecordRoomFor(int width, int height) {
     return std::max<std::size_t>(4096, 16 * (std::size_t(width) + std::size_t(height)));
 }
-} // namespace
 
 SoftwareWindow::SoftwareWindow() { client_.AttachLog(&record_); }
 

@@ -30,8 +30,8 @@ class SoftwareWindow {
 
     // A new client area of that size in the colour given, all of it changed. Allocates.
     void Resize(int width, int height, TColor fill);
-    // How many changed pixels a take can hand out at most.
-    std::size_t RecordRoom() const { return record_.Capacity(); }
+    // How many changed pixels a take can hand out at most, for a window of that size.
+    static std::size_t RecordRoomFor(int width, int height);
 
     // Each draws with GDI's rules and records the pixels it changes.
     void DrawLine(TPoint from, TPoint to, TColor pen);

@@ -97,9 +97,8 @@ struct Backend {
         window.hasFrame = look.Framed();
         window.topmost = look.OnTop();
         window.maximized = look.Maximized();
-        world.Place(window, window.maximized
-                                ? TRect{0, 0, world.screenWidth_, world.screenHeight_}
-                                : window.normalRect);
+        world.Place(window, window.maximized ? TRect{0, 0, world.screenWidth_, world.screenHeight_}
+                                             : window.normalRect);
         if (window.topmost) {
             auto it = std::find_if(world.windows_.begin(), world.windows_.end(),
                                    [&window](const auto& w) { return w.get() == &window; });

@@ -3,6 +3,9 @@
 #include "forms/FormDescription.h"
 #include "forms/Forms.h"
 #include "forms/Platform.h"
+#include "forms/ProcessServices.h"
+#include "forms/UserCalls.h"
+#include "forms/WindowEvents.h"
 
 // After the library's headers: windows.h turns names such as VK_TAB into macros.
 #ifndef UNICODE
@@ -27,8 +30,10 @@ namespace forms {
 
 // One form's window with the drawing state of its own device context.
 struct PlatformWindow {
-    TForm* form = nullptr;
+    WindowOwner* owner = nullptr; // null once the window is going away
     HWND hwnd = nullptr;
+    platform::WindowLook look;
+    TCursor cursor = crDefault;
     HDC dc = nullptr;  // the class's own DC: selections and colours survive between paints
     RECT normalRect{}; // outer rectangle while not maximised
     bool maximized = false;
@@ -95,9 +100,9 @@ struct Styles {
     DWORD exStyle;
 };
 
-Styles StylesOf(const TForm& form) {
+Styles StylesOf(const WindowLook& look) {
     Styles s{WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0};
-    switch (form.BorderStyle()) {
+    switch (look.border) {
     case bsNone:
         s.style |= WS_POPUP;
         break;
@@ -120,7 +125,7 @@ Styles StylesOf(const TForm& form) {
         s.exStyle |= WS_EX_TOOLWINDOW;
         break;
     }
-    if (form.FormStyle() == fsStayOnTop)
+    if (look.OnTop())
         s.exStyle |= WS_EX_TOPMOST;
     return s;
 }
@@ -130,25 +135,6 @@ RECT MonitorRectOf(HWND hwnd) {
     info.cbSize = sizeof info;
     GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info);
     return info.rcMonitor;
-}
-
-void Report(const char* what) {
-    // Called where an exception would otherwise leave a callback of the window system; there is
-    // no caller left to hand it to.
-    try {
-        showErrorReport(Application != nullptr ? Application->Title : std::string(), what);
-    } catch (...) {
-    }
-}
-
-template <class Fn> void AtBoundary(Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& error) {
-        Report(error.what());
-    } catch (...) {
-        Report("Unexpected error.");
-    }
 }
 
 TShiftState KeyShift() {
@@ -193,8 +179,8 @@ bool PointerInClient(HWND hwnd) {
     return PtInRect(&client, pointer) != FALSE;
 }
 
-void SetPointerOf(const TForm& form) {
-    SetCursor(form.Cursor() == crNone ? nullptr : LoadCursorW(nullptr, IDC_ARROW));
+void SetPointer(TCursor cursor) {
+    SetCursor(cursor == crNone ? nullptr : LoadCursorW(nullptr, IDC_ARROW));
 }
 
 void SelectPen(PlatformWindow& w, TColor color) {
@@ -257,57 +243,57 @@ void CollectPendingInput() {
 // only the work area: a full-screen window covers the taskbar too), at its own place otherwise,
 // and in or out of the topmost band.
 void PlaceWindow(PlatformWindow& w) {
-    const TForm& form = *w.form;
+    const WindowLook& look = w.look;
     if (IsWindowVisible(w.hwnd))
         CollectPendingInput();
-    bool maximize = form.WindowState() == wsMaximized;
+    bool maximize = look.Maximized();
     if (!w.maximized && !IsIconic(w.hwnd))
         GetWindowRect(w.hwnd, &w.normalRect); // wherever the user may have moved it
     w.maximized = maximize;
 
-    if (form.WindowState() != wsMinimized && IsIconic(w.hwnd))
+    if (look.state != wsMinimized && IsIconic(w.hwnd))
         ShowWindow(w.hwnd, SW_RESTORE);
     RECT rect = maximize ? MonitorRectOf(w.hwnd) : w.normalRect;
-    HWND after = form.FormStyle() == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
+    HWND after = look.OnTop() ? HWND_TOPMOST : HWND_NOTOPMOST;
     SetWindowPos(w.hwnd, after, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_FRAMECHANGED | SWP_NOACTIVATE);
-    if (form.WindowState() == wsMinimized && IsWindowVisible(w.hwnd))
+    if (look.state == wsMinimized && IsWindowVisible(w.hwnd))
         ShowWindow(w.hwnd, SW_MINIMIZE);
 }
 
 LRESULT HandleMessage(PlatformWindow& w, UINT message, WPARAM wParam, LPARAM lParam) {
-    TForm& form = *w.form;
+    WindowOwner* owner = w.owner;
     switch (message) {
     case WM_ERASEBKGND:
         return 1; // the paint covers the whole client area
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(w.hwnd, &paint);
-        AtBoundary([&] { form.Paint(); });
+        events::Paint(owner);
         EndPaint(w.hwnd, &paint);
         return 0;
     }
     case WM_ACTIVATE: {
         LRESULT result = DefWindowProcW(w.hwnd, message, wParam, lParam);
         if (LOWORD(wParam) != WA_INACTIVE)
-            form.DoActivate();
+            events::Activated(owner);
         return result;
     }
     case WM_CLOSE:
-        form.Close();
+        events::CloseRequested(owner);
         return 0;
     case WM_ENDSESSION:
         // The session ends: the system may end the process as soon as this returns, so the form
         // closes now, with everything its close handler puts back.
         if (wParam != FALSE)
-            form.Close();
+            events::CloseRequested(owner);
         return 0;
     case WM_KEYDOWN:
-        form.DoKeyDown(WORD(wParam), KeyShift());
+        events::KeyDown(owner, WORD(wParam), KeyShift());
         return 0;
     case WM_SYSKEYDOWN:
         // Alt, F10 and Alt+key are the form's keys too; the system still gets Alt+F4.
-        form.DoKeyDown(WORD(wParam), KeyShift());
+        events::KeyDown(owner, WORD(wParam), KeyShift());
         break;
     case WM_SYSCOMMAND:
         // The form has no menu: Alt and F10 must not leave the keyboard in menu mode.
@@ -316,22 +302,22 @@ LRESULT HandleMessage(PlatformWindow& w, UINT message, WPARAM wParam, LPARAM lPa
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        form.DoMouseDown(mbLeft, MouseShift(wParam), XOf(lParam), YOf(lParam));
+        events::MouseDown(owner, mbLeft, MouseShift(wParam), XOf(lParam), YOf(lParam));
         return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-        form.DoMouseDown(mbRight, MouseShift(wParam), XOf(lParam), YOf(lParam));
+        events::MouseDown(owner, mbRight, MouseShift(wParam), XOf(lParam), YOf(lParam));
         return 0;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
-        form.DoMouseDown(mbMiddle, MouseShift(wParam), XOf(lParam), YOf(lParam));
+        events::MouseDown(owner, mbMiddle, MouseShift(wParam), XOf(lParam), YOf(lParam));
         return 0;
     case WM_MOUSEMOVE:
-        form.DoMouseMove(MouseShift(wParam), XOf(lParam), YOf(lParam));
+        events::MouseMove(owner, MouseShift(wParam), XOf(lParam), YOf(lParam));
         return 0;
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wParam) == w.hwnd && LOWORD(lParam) == HTCLIENT) {
-            SetPointerOf(form);
+            SetPointer(w.cursor);
             return TRUE;
         }
         break;
@@ -350,7 +336,7 @@ LRESULT HandleMessage(PlatformWindow& w, UINT message, WPARAM wParam, LPARAM lPa
             PlaceWindow(w);
         break;
     case WM_DPICHANGED: {
-        form.ScaleTo(HIWORD(wParam));
+        events::ResolutionChanged(owner, HIWORD(wParam));
         ForgetFonts(w);
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         if (w.maximized) {
@@ -376,11 +362,11 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
     }
     PlatformWindow* w = WindowOf(hwnd);
-    if (w == nullptr || w->form == nullptr)
+    if (w == nullptr || w->owner == nullptr)
         return DefWindowProcW(hwnd, message, wParam, lParam);
     LRESULT result = 0;
     bool handled = false;
-    AtBoundary([&] {
+    events::AtBoundary([&] {
         result = HandleMessage(*w, message, wParam, lParam);
         handled = true;
     });
@@ -415,42 +401,43 @@ std::map<UINT_PTR, TTimer*>& Timers() {
 }
 
 void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
-    AtBoundary([id] {
-        auto it = Timers().find(id);
-        if (it != Timers().end())
-            it->second->Tick();
-    });
+    auto it = Timers().find(id);
+    if (it != Timers().end())
+        events::TimerTicked(*it->second);
 }
 
 } // namespace
 
 // --- windows ---
 
-PlatformWindow* createWindow(TForm& form) {
+int screenPixelsPerInch() { return ScreenDpi(); }
+
+PlatformWindow* createWindow(const WindowSpec& spec, WindowOwner* owner) {
     RegisterWindowClass();
     auto w = std::make_unique<PlatformWindow>();
-    w->form = &form;
-    form.ScaleTo(ScreenDpi());
+    w->owner = owner;
+    w->look = spec.look;
+    w->cursor = spec.cursor;
 
-    // The form's own placement, before any maximising: the client area at its size for this
+    // The window's own placement, before any maximising: the client area at its size for this
     // screen, the frame around it.
-    Styles styles = StylesOf(form);
-    RECT outer{0, 0, form.ClientWidth, form.ClientHeight};
+    Styles styles = StylesOf(spec.look);
+    RECT outer{0, 0, spec.clientWidth, spec.clientHeight};
     AdjustWindowRectEx(&outer, styles.style, FALSE, styles.exStyle);
     int width = outer.right - outer.left;
     int height = outer.bottom - outer.top;
-    int x = form.Left;
-    int y = form.Top;
-    if (form.Position == poScreenCenter) {
+    int x = spec.position.x;
+    int y = spec.position.y;
+    if (spec.placement == poScreenCenter) {
         x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    } else if (form.Position == poDefault) {
+    } else if (spec.placement == poDefault) {
         x = CW_USEDEFAULT;
         y = CW_USEDEFAULT;
     }
 
     HWND hwnd =
-        CreateWindowExW(styles.exStyle, kWindowClass, Widen(form.Caption).c_str(), styles.style, x,
+        CreateWindowExW(styles.exStyle, kWindowClass, Widen(spec.caption).c_str(), styles.style, x,
                         y, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), w.get());
     if (hwnd == nullptr)
         throw EOSError("Cannot create the window: " + lastErrorText());
@@ -458,8 +445,8 @@ PlatformWindow* createWindow(TForm& form) {
     // The frame the system really drew may differ from what AdjustWindowRectEx predicted.
     RECT client;
     GetClientRect(hwnd, &client);
-    int missingX = form.ClientWidth - client.right;
-    int missingY = form.ClientHeight - client.bottom;
+    int missingX = spec.clientWidth - client.right;
+    int missingY = spec.clientHeight - client.bottom;
     if (missingX != 0 || missingY != 0)
         SetWindowPos(hwnd, nullptr, 0, 0, width + missingX, height + missingY,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -480,23 +467,24 @@ void destroyWindow(PlatformWindow* window) {
     if (window == nullptr)
         return;
     // Messages sent while the window goes away no longer reach the form.
-    window->form = nullptr;
+    window->owner = nullptr;
     ForgetFonts(*window);
     DestroyWindow(window->hwnd);
     delete window;
 }
 
-void showWindow(PlatformWindow* window) {
-    int command = window->form->WindowState() == wsMinimized ? SW_SHOWMINIMIZED : SW_SHOW;
+void showWindow(PlatformWindow* window, TWindowState state) {
+    int command = state == wsMinimized ? SW_SHOWMINIMIZED : SW_SHOW;
     ShowWindow(window->hwnd, command);
     SetForegroundWindow(window->hwnd);
 }
 
 void hideWindow(PlatformWindow* window) { ShowWindow(window->hwnd, SW_HIDE); }
 
-void applyStyle(PlatformWindow* window) {
+void applyLook(PlatformWindow* window, const WindowLook& look) {
     // The window keeps its handle; only its style bits change, with the state bits it has.
-    Styles styles = StylesOf(*window->form);
+    window->look = look;
+    Styles styles = StylesOf(look);
     constexpr DWORD kState = WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE;
     auto current = DWORD(GetWindowLongW(window->hwnd, GWL_STYLE));
     SetWindowLongW(window->hwnd, GWL_STYLE, LONG((current & kState) | styles.style));
@@ -507,9 +495,10 @@ void applyStyle(PlatformWindow* window) {
     PlaceWindow(*window);
 }
 
-void applyCursor(PlatformWindow* window) {
+void applyCursor(PlatformWindow* window, TCursor cursor) {
+    window->cursor = cursor;
     if (PointerInClient(window->hwnd))
-        SetPointerOf(*window->form);
+        SetPointer(cursor);
 }
 
 void invalidate(PlatformWindow* window) { InvalidateRect(window->hwnd, nullptr, FALSE); }

@@ -1,20 +1,13 @@
 #include "forms/x11/Connection.h"
 
 #include "forms/Types.h"
-#include "forms/x11/PresentLog.h"
 
 #include <X11/Xft/Xft.h>
 #include <X11/extensions/XShm.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <fcntl.h>
 #include <memory>
-#include <poll.h>
-#include <unistd.h>
 
 namespace forms::x11 {
 
@@ -22,58 +15,16 @@ namespace {
 
 std::unique_ptr<Connection> theConnection;
 
-// SIGTERM and SIGINT write a byte here, so that a wait on the X connection wakes for them too.
-int signalPipe[2] = {-1, -1};
-volatile std::sig_atomic_t closeRequested = 0;
-
-void OnCloseSignal(int) {
-    int saved = errno;
-    closeRequested = 1;
-    char byte = 1;
-    [[maybe_unused]] ssize_t written = write(signalPipe[1], &byte, 1);
-    errno = saved;
-}
-
-void InstallSignalHandlers() {
-    if (signalPipe[0] < 0) {
-        if (pipe(signalPipe) != 0)
-            throw EOSError("cannot make a pipe for signals");
-        for (int fd : signalPipe) {
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-            fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
-    }
-    struct sigaction action {};
-    action.sa_handler = OnCloseSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    // A broken connection is reported by Xlib as such; a write to it must not kill the process
-    // first.
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
-void DrainSignalPipe() {
-    char buffer[64];
-    while (read(signalPipe[0], buffer, sizeof buffer) > 0) {
-    }
-}
-
 std::string DisplayName() {
     const char* name = std::getenv("DISPLAY");
     return name != nullptr ? name : "";
 }
 
-bool ShmWanted() {
-    const char* off = std::getenv("TAVIK_X11_NO_SHM");
-    return off == nullptr || *off == '\0' || std::string_view(off) == "0";
-}
-
 // Xlib ends the process when this returns; the line is all there is left to do.
 int OnIoError(Display*) {
     if (theConnection != nullptr)
-        theConnection->Say("lost the connection to the X display " + DisplayName());
+        std::fprintf(stderr, "%s: lost the connection to the X display %s\n",
+                     theConnection->options().programName.c_str(), DisplayName().c_str());
     std::fflush(stderr);
     _exit(1);
 }
@@ -118,7 +69,9 @@ Connection& Connection::Get() {
     return *theConnection;
 }
 
-Connection::Connection(const SessionOptions& options) : options_(options) {
+void Connection::Close() { theConnection.reset(); }
+
+Connection::Connection(const Options& options) : options_(options) {
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) {
         std::string name = DisplayName();
@@ -128,7 +81,7 @@ Connection::Connection(const SessionOptions& options) : options_(options) {
     screen_ = DefaultScreen(display_);
     root_ = RootWindow(display_, screen_);
     atoms_ = InternAtoms(display_);
-    if (ShmWanted() && XShmQueryExtension(display_))
+    if (options.sharedMemory && XShmQueryExtension(display_))
         shmEventBase_ = XShmGetEventBase(display_);
 }
 
@@ -169,23 +122,6 @@ void Connection::ThrowOnError() {
         throw EOSError(error_);
 }
 
-void Connection::Wait(int timeoutMs) const {
-    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-    poll(fds, 2, timeoutMs);
-}
-
-bool Connection::TakeCloseRequest() {
-    if (closeRequested == 0)
-        return false;
-    closeRequested = 0;
-    DrainSignalPipe();
-    return true;
-}
-
-void Connection::Say(const std::string& text) const {
-    std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), text.c_str());
-}
-
 ErrorTrap::ErrorTrap() : outer_(Connection::Get().trapped_) { Connection::Get().trapped_ = &code_; }
 
 ErrorTrap::~ErrorTrap() {
@@ -197,14 +133,6 @@ bool ErrorTrap::Failed() {
     XSync(Connection::Get().display(), False);
     return code_ != 0;
 }
-
-std::int64_t NowNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-std::uint64_t NowMs() { return std::uint64_t(NowNs() / 1'000'000); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -222,7 +150,7 @@ bool TrueColour(const Visual* visual) {
 
 // The window the main form will draw into must exist and take pixels this backend can write.
 void CheckHost(const Connection& connection) {
-    const SessionOptions& options = connection.options();
+    const Options& options = connection.options();
     if (options.host != HostKind::Given)
         return;
     XWindowAttributes attributes{};
@@ -238,8 +166,10 @@ void CheckHost(const Connection& connection) {
 
 } // namespace
 
-Session::Session(SessionOptions options) {
-    InstallSignalHandlers();
+// The rest of the backend, the table the host runs on, is X11Backend.cpp's.
+const host::Backend& BackendTable();
+
+const host::Backend& Open(const Options& options) {
     theConnection = std::make_unique<Connection>(options);
     XSetErrorHandler(OnError);
     XSetIOErrorHandler(OnIoError);
@@ -247,21 +177,13 @@ Session::Session(SessionOptions options) {
         if (!TrueColour(DefaultVisual(theConnection->display(), theConnection->screen())))
             throw EOSError("the X display " + DisplayName() + " has no true-colour visual");
         CheckHost(*theConnection);
-        // A window of the program's own shows a label from its first paint. Reading the font
-        // configuration takes tens of milliseconds, which would come out of the start-up
-        // window's tenth of a second; it is done before the window and its timer exist.
-        if (options.host == HostKind::Own)
+        if (options.loadFontsNow)
             XftInit(nullptr);
-        OpenPresentLog();
     } catch (...) {
         theConnection.reset();
         throw;
     }
-}
-
-Session::~Session() {
-    theConnection.reset();
-    WritePresentLog();
+    return BackendTable();
 }
 
 } // namespace forms::x11

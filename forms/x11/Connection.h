@@ -1,6 +1,5 @@
 // The one connection to the X server, and what the backend keeps for the whole session: the
-// atoms it names, the errors the server reports, the close requests that come as signals, and
-// the clock its timers run on.
+// atoms it names and the errors the server reports.
 #pragma once
 
 #include "forms/x11/X11Session.h"
@@ -32,10 +31,11 @@ struct Atoms {
 
 class Connection {
   public:
-    // The open connection; only while a Session exists.
+    // The open connection; only between Open and the session's end.
     static Connection& Get();
+    static void Close();
 
-    explicit Connection(const SessionOptions& options);
+    explicit Connection(const Options& options);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -44,7 +44,7 @@ class Connection {
     int screen() const { return screen_; }
     Window root() const { return root_; }
     const Atoms& atoms() const { return atoms_; }
-    const SessionOptions& options() const { return options_; }
+    const Options& options() const { return options_; }
     // The first event number of MIT-SHM, or nothing when the server cannot share memory with
     // this process (a remote display) or the user has said not to use it.
     std::optional<int> shmEventBase() const { return shmEventBase_; }
@@ -57,21 +57,13 @@ class Connection {
     // Throws forms::EOSError when the server has reported an error the program did not expect.
     void ThrowOnError();
 
-    // Waits until the X connection or the signal pipe has something to read, or timeoutMs pass
-    // (-1: no limit).
-    void Wait(int timeoutMs) const;
-    // Whether SIGTERM or SIGINT has asked the program to close since the last call.
-    bool TakeCloseRequest();
-
-    // The line written to standard error: "program: text".
-    void Say(const std::string& text) const;
-
   private:
     friend class ErrorTrap;
     friend int OnError(Display*, XErrorEvent*);
     void Record(const XErrorEvent& error);
 
-    SessionOptions options_;
+    friend const host::Backend& Open(const Options& options);
+    Options options_;
     Display* display_ = nullptr;
     int screen_ = 0;
     Window root_ = 0;
@@ -98,9 +90,5 @@ class ErrorTrap {
     int code_ = 0;
     int* outer_;
 };
-
-// Milliseconds and nanoseconds on the monotonic clock.
-std::uint64_t NowMs();
-std::int64_t NowNs();
 
 } // namespace forms::x11

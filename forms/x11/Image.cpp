@@ -1,7 +1,6 @@
 #include "forms/x11/Image.h"
 
 #include "forms/x11/Connection.h"
-#include "forms/x11/PresentLog.h"
 
 #include <X11/Xutil.h>
 
@@ -16,42 +15,8 @@
 
 namespace forms::x11 {
 
-// ---------------------------------------------------------------------------------------------
-// PixelFormat
-
-PixelFormat::Channel PixelFormat::ChannelOf(unsigned long mask) {
-    if (mask == 0)
-        return {0, 0, 0};
-    int shift = std::countr_zero(mask);
-    return {mask, shift, std::popcount(mask >> shift)};
-}
-
-PixelFormat::PixelFormat(const Visual& visual)
-    : channels_{ChannelOf(visual.red_mask), ChannelOf(visual.green_mask),
-                ChannelOf(visual.blue_mask)} {
-    std::array<unsigned long, 256>* tables[3] = {&red_, &green_, &blue_};
-    for (int c = 0; c < 3; ++c) {
-        const Channel& channel = channels_[c];
-        unsigned long top = channel.bits > 0 ? (1ul << channel.bits) - 1 : 0;
-        for (unsigned long value = 0; value < 256; ++value) {
-            unsigned long scaled =
-                channel.bits <= 8 ? value >> (8 - channel.bits) : value * top / 255;
-            (*tables[c])[value] = (scaled << channel.shift) & channel.mask;
-        }
-    }
-}
-
-int PixelFormat::Component(unsigned long pixel, const Channel& channel) {
-    if (channel.bits == 0)
-        return 0;
-    unsigned long value = (pixel & channel.mask) >> channel.shift;
-    unsigned long top = (1ul << channel.bits) - 1;
-    return int(value * 255 / top);
-}
-
-TColor PixelFormat::ColorOf(unsigned long pixel) const {
-    return TColor(Component(pixel, channels_[0])) | TColor(Component(pixel, channels_[1])) << 8 |
-           TColor(Component(pixel, channels_[2])) << 16;
+raster::PixelFormat FormatOf(const Visual& visual) {
+    return {visual.red_mask, visual.green_mask, visual.blue_mask};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -61,7 +26,8 @@ namespace {
 
 constexpr int kNativeByteOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 
-// A frame of points in more colours than this goes as rectangles: the saver draws in three.
+// A frame of points in more colours than this goes as an image: a handful of colours is found
+// fastest by looking through them.
 constexpr std::size_t kMostPointColors = 8;
 
 // Point coordinates are 16-bit.
@@ -71,11 +37,9 @@ constexpr int kLargestPointCoordinate = 32767;
 
 Image::Image(Display* display, Drawable drawable, Visual* visual, int depth,
              std::optional<int> shmEventBase)
-    : display_(display), drawable_(drawable), visual_(visual), depth_(depth), format_(*visual),
-      gc_(XCreateGC(display, drawable, 0, nullptr)) {
+    : display_(display), drawable_(drawable), visual_(visual), depth_(depth),
+      format_(FormatOf(*visual)), gc_(XCreateGC(display, drawable, 0, nullptr)) {
     sharedWanted_ = shmEventBase.has_value();
-    fastFormat_ =
-        visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
 }
 
 Image::~Image() {
@@ -83,10 +47,10 @@ Image::~Image() {
     XFreeGC(display_, gc_);
 }
 
-void Image::Resize(int width, int height, std::size_t pointRoom) {
+void Image::Resize(int width, int height) {
     Destroy();
     Create(std::max(width, 1), std::max(height, 1));
-    points_.assign(pointRoom, XPoint{});
+    points_.assign(raster::SoftwareWindow::RecordRoomFor(width, height), XPoint{});
 }
 
 void Image::Create(int width, int height) {
@@ -167,19 +131,8 @@ void Image::Destroy() {
 // Writes the rectangle of surface into the image.
 void Image::Convert(const raster::Surface& surface, TRect rect) {
     if (image_->bits_per_pixel == 32 && image_->byte_order == kNativeByteOrder) {
-        const TColor* pixels = surface.Pixels().data();
-        auto width = std::size_t(surface.Width());
-        for (int y = rect.Top; y < rect.Bottom; ++y) {
-            const TColor* from = pixels + std::size_t(y) * width;
-            char* to = image_->data + std::size_t(y) * std::size_t(image_->bytes_per_line);
-            for (int x = rect.Left; x < rect.Right; ++x) {
-                TColor c = from[x];
-                auto pixel = fastFormat_
-                                 ? std::uint32_t((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF))
-                                 : std::uint32_t(format_.PixelOf(c));
-                std::memcpy(to + 4 * x, &pixel, 4);
-            }
-        }
+        format_.Convert32(surface, rect, reinterpret_cast<std::byte*>(image_->data),
+                          std::size_t(image_->bytes_per_line));
         return;
     }
     for (int y = rect.Top; y < rect.Bottom; ++y)
@@ -195,22 +148,19 @@ void Image::Send(const TRect& r) {
         XPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, r.Left, r.Top, w, h);
 }
 
-void Image::PutRects(const raster::Surface& surface, std::span<const TRect> rects,
-                     PresentRecord& record) {
-    for (const TRect& rect : rects) {
-        Convert(surface, rect);
-        Send(rect);
-        auto area = std::uint32_t(rect.Width() * rect.Height());
-        record.changed += area;
-        record.sent += area;
-    }
-    record.requests = std::uint32_t(rects.size());
+void Image::PutWhole(const raster::Surface& surface, host::PresentStats& stats) {
+    const TRect whole{0, 0, std::min(surface.Width(), image_->width),
+                      std::min(surface.Height(), image_->height)};
+    Convert(surface, whole);
+    Send(whole);
+    stats.requests = 1;
+    stats.changed = stats.sent = std::uint32_t(whole.Width() * whole.Height());
 }
 
 // The points are grouped by colour in one pass that counts them and one that places them, so
 // that each colour is one request; false, with nothing queued, when there are too many colours
 // or too many points for the room.
-bool Image::PutPoints(std::span<const raster::PixelChange> changes, PresentRecord& record) {
+bool Image::PutPoints(std::span<const raster::PixelChange> changes, host::PresentStats& stats) {
     if (changes.size() > points_.size() || image_->width > kLargestPointCoordinate ||
         image_->height > kLargestPointCoordinate)
         return false;
@@ -246,22 +196,18 @@ bool Image::PutPoints(std::span<const raster::PixelChange> changes, PresentRecor
         XDrawPoints(display_, drawable_, gc_, points_.data() + starts[slot],
                     int(starts[slot + 1] - starts[slot]), CoordModeOrigin);
     }
-    record.requests = std::uint32_t(colorCount);
-    record.changed = record.sent = std::uint32_t(changes.size());
+    stats.requests = std::uint32_t(colorCount);
+    stats.changed = stats.sent = std::uint32_t(changes.size());
     return true;
 }
 
-void Image::Put(const raster::Surface& surface, const raster::SoftwareWindow::Changes& changes) {
+host::PresentStats Image::Put(const raster::Surface& surface, const raster::Changes& changes) {
+    host::PresentStats stats;
     if (image_ == nullptr || gone_)
-        return;
-    PresentRecord record;
-    if (PresentLogOpen())
-        record.microseconds = NowNs() / 1000;
-    for (const TRect& rect : changes.rects)
-        record.examined += std::uint32_t(rect.Width() * rect.Height());
-    if (!changes.pixels || !PutPoints(*changes.pixels, record))
-        PutRects(surface, changes.rects, record);
-    NotePresent(record);
+        return stats;
+    if (changes.whole || !PutPoints(changes.pixels, stats))
+        PutWhole(surface, stats);
+    return stats;
 }
 
 } // namespace forms::x11

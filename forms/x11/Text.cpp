@@ -32,7 +32,7 @@ XRenderColor RenderColorOf(TColor color) {
 TextPainter::TextPainter(Display* display, Drawable drawable, Visual* visual, Colormap colormap,
                          int depth)
     : display_(display), drawable_(drawable), visual_(visual), colormap_(colormap), depth_(depth),
-      format_(*visual) {}
+      format_(FormatOf(*visual)) {}
 
 TextPainter::~TextPainter() {
     for (const CachedFont& cached : fonts_)

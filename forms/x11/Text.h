@@ -42,7 +42,7 @@ class TextPainter {
     Visual* visual_;
     Colormap colormap_;
     int depth_;
-    PixelFormat format_;
+    raster::PixelFormat format_;
     std::vector<CachedFont> fonts_;
 };
 

@@ -1,15 +1,10 @@
-// The form library's platform functions on X11. Forms draw with the raster into a software
-// window; after each event, repaint or timer tick, only what changed goes to the server, in one
-// flush. Timers come from one queue, and the one wait is a poll on the X connection until the
-// next timer is due.
-#include "forms/FormDescription.h"
-#include "forms/Forms.h"
-#include "forms/Platform.h"
-#include "forms/TimerQueue.h"
-#include "forms/raster/SoftwareWindow.h"
+// The X11 backend of the host: windows of our own (or the one an XScreenSaver daemon gives us),
+// their pixels as points or images, and the server's events as the host's reports.
+#include "forms/host/Backend.h"
+#include "forms/keys/VirtualKeys.h"
+#include "forms/posix/EventLoop.h"
 #include "forms/x11/Connection.h"
 #include "forms/x11/Image.h"
-#include "forms/x11/Keys.h"
 #include "forms/x11/Text.h"
 
 #include <X11/Xatom.h>
@@ -21,34 +16,29 @@
 #include <unistd.h>
 #include <vector>
 
-namespace forms {
+namespace forms::x11 {
 
 // One form's window: its own top-level window, or the foreign window it draws into.
-struct PlatformWindow {
-    TForm* form = nullptr;
+struct X11Window : host::BackendWindow {
+    PlatformWindow* host = nullptr;
     Window xid = 0;
+    platform::WindowLook look;
+    TPosition placement = poDesigned;
     bool foreign = false;    // another program's window, or the root: drawn into, nothing more
     bool gone = false;       // destroyed under the program
     bool shown = false;      // mapped by the program
     bool viewable = false;   // the server shows it
     bool reparented = false; // a window manager has framed it
-    bool maximized = false;
     bool wantsInput = false; // a full-screen surface that takes the keyboard and pointer
     bool hasInput = false;
-    bool needsPaint = true;
     unsigned states = 0; // the _NET_WM_STATE bits asked for
     TRect rect;          // the client area, screen coordinates
     TRect normalRect;    // the same while not maximised
-    raster::SoftwareWindow pixels;
-    std::unique_ptr<x11::Image> image;
-    std::unique_ptr<x11::TextPainter> text;
+    int width = 0;       // the client area's size as the host has it
+    int height = 0;
+    std::unique_ptr<Image> image;
+    std::unique_ptr<TextPainter> text;
 };
-
-} // namespace forms
-
-namespace forms::platform {
-
-using x11::Connection;
 
 namespace {
 
@@ -67,17 +57,15 @@ enum WmState : unsigned {
     kMaximizedHorz = 8,
 };
 
-std::vector<PlatformWindow*> windows;
-TimerQueue timers;
-bool quitPosted = false;
+std::vector<X11Window*> windows;
 TRect screenRect;
 Cursor blankCursor = 0;
 Cursor arrowCursor = 0;
 
 Display* TheDisplay() { return Connection::Get().display(); }
 
-PlatformWindow* WindowOf(Window xid) {
-    for (PlatformWindow* w : windows)
+X11Window* WindowOf(Window xid) {
+    for (X11Window* w : windows)
         if (w->xid == xid)
             return w;
     return nullptr;
@@ -90,15 +78,6 @@ TRect ScreenRect() {
                       DisplayHeight(c.display(), c.screen())};
     }
     return screenRect;
-}
-
-// A handler's exception ends the handler and is reported, as on the other window systems.
-template <class Fn> void Guarded(Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& error) {
-        Connection::Get().Say(error.what());
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,7 +106,7 @@ void SetTitle(Window xid, const std::string& caption) {
     SetUtf8Property(xid, c.atoms().netWmName, caption);
 }
 
-void SetIdentity(Window xid, const TForm& form) {
+void SetIdentity(Window xid, const platform::WindowSpec& spec) {
     const Connection& c = Connection::Get();
     Atom protocols[] = {c.atoms().wmDeleteWindow};
     XSetWMProtocols(c.display(), xid, protocols, 1);
@@ -145,25 +124,22 @@ void SetIdentity(Window xid, const TForm& form) {
     hints.input = True;
     hints.initial_state = NormalState;
     XSetWMHints(c.display(), xid, &hints);
-    Atom type = form.BorderStyle() == bsDialog ? c.atoms().netWmWindowTypeDialog
-                                               : c.atoms().netWmWindowTypeNormal;
+    Atom type = spec.look.border == bsDialog ? c.atoms().netWmWindowTypeDialog
+                                             : c.atoms().netWmWindowTypeNormal;
     SetAtomProperty(xid, c.atoms().netWmWindowType, &type, 1);
-    SetTitle(xid, form.Caption);
+    SetTitle(xid, spec.caption);
 }
 
-bool Sizeable(TBorderStyle style) { return style == bsSizeable || style == bsSizeToolWin; }
-
 // A centred form asks to keep its centre where the program put it once the frame is added.
-void SetSizeHints(const PlatformWindow& w) {
-    const TForm& form = *w.form;
+void SetSizeHints(const X11Window& w) {
     XSizeHints hints{};
     hints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
     hints.x = w.rect.Left;
     hints.y = w.rect.Top;
     hints.width = w.rect.Width();
     hints.height = w.rect.Height();
-    hints.win_gravity = form.Position == poScreenCenter ? CenterGravity : NorthWestGravity;
-    if (!Sizeable(form.BorderStyle()) && !w.maximized) {
+    hints.win_gravity = w.placement == poScreenCenter ? CenterGravity : NorthWestGravity;
+    if (!w.look.Sizeable() && !w.look.Maximized()) {
         hints.flags |= PMinSize | PMaxSize;
         hints.min_width = hints.max_width = w.rect.Width();
         hints.min_height = hints.max_height = w.rect.Height();
@@ -172,18 +148,17 @@ void SetSizeHints(const PlatformWindow& w) {
 }
 
 // The frame as the border style says: none, or the window manager's own.
-void SetDecorations(const PlatformWindow& w) {
+void SetDecorations(const X11Window& w) {
     constexpr long kDecorationsFlag = 2;
     constexpr long kAllDecorations = 1;
-    long hints[5] = {kDecorationsFlag, 0, w.form->BorderStyle() == bsNone ? 0 : kAllDecorations, 0,
-                     0};
+    long hints[5] = {kDecorationsFlag, 0, w.look.Framed() ? kAllDecorations : 0, 0, 0};
     const Connection& c = Connection::Get();
     XChangeProperty(c.display(), w.xid, c.atoms().motifWmHints, c.atoms().motifWmHints, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
 Atom AtomOf(WmState state) {
-    const x11::Atoms& atoms = Connection::Get().atoms();
+    const Atoms& atoms = Connection::Get().atoms();
     switch (state) {
     case kFullscreen:
         return atoms.netWmStateFullscreen;
@@ -199,7 +174,7 @@ Atom AtomOf(WmState state) {
 
 // Before the window is mapped the property says it; afterwards the window manager owns the
 // property and is asked instead. Without a window manager nobody answers, and nothing needs to.
-void SetWmStates(PlatformWindow& w, unsigned wanted) {
+void SetWmStates(X11Window& w, unsigned wanted) {
     const Connection& c = Connection::Get();
     constexpr WmState kAll[] = {kFullscreen, kAbove, kMaximizedVert, kMaximizedHorz};
     if (!w.shown) {
@@ -231,20 +206,20 @@ void SetWmStates(PlatformWindow& w, unsigned wanted) {
 // ---------------------------------------------------------------------------------------------
 // Size, input and pointer
 
-void Resize(PlatformWindow& w, TRect rect) {
-    bool sized = rect.Width() != w.pixels.Width() || rect.Height() != w.pixels.Height();
+void Resize(X11Window& w, TRect rect) {
+    bool sized = rect.Width() != w.width || rect.Height() != w.height;
     w.rect = rect;
-    if (!sized)
-        return;
-    w.pixels.Resize(rect.Width(), rect.Height(), ColorToRGB(w.form->Color()));
-    w.image->Resize(rect.Width(), rect.Height(), w.pixels.RecordRoom());
-    w.needsPaint = true;
+    w.width = rect.Width();
+    w.height = rect.Height();
+    if (sized)
+        w.image->Resize(w.width, w.height);
+    host::Placed(w.host, rect, w.width, w.height);
 }
 
 // A full-screen surface takes the keyboard focus and the keyboard and pointer, so that input
 // reaches it whether or not a window manager gives it the focus. The server refuses both until
 // the window is viewable; until then this waits for the window's next map or visibility change.
-void TakeInput(PlatformWindow& w) {
+void TakeInput(X11Window& w) {
     if (!w.wantsInput || w.hasInput || !w.viewable || w.foreign)
         return;
     Display* display = TheDisplay();
@@ -280,38 +255,36 @@ Cursor ArrowCursor() {
 // ---------------------------------------------------------------------------------------------
 // Creating windows
 
-void AdoptForeignWindow(PlatformWindow& w) {
+void AdoptForeignWindow(X11Window& w) {
     const Connection& c = Connection::Get();
-    const x11::SessionOptions& options = c.options();
-    w.xid = options.host == x11::HostKind::Root ? c.root() : Window(options.hostWindow);
+    const Options& options = c.options();
+    w.xid = options.host == HostKind::Root ? c.root() : Window(options.hostWindow);
     w.foreign = true;
     w.viewable = true;
     XWindowAttributes attributes{};
     {
-        x11::ErrorTrap trap;
+        ErrorTrap trap;
         if (XGetWindowAttributes(c.display(), w.xid, &attributes) == 0 || trap.Failed())
             throw EOSError("the window to draw into has gone");
     }
     XSelectInput(c.display(), w.xid, kForeignWindowEvents);
     Connection::Get().WatchForeignWindow(w.xid);
-    w.image = std::make_unique<x11::Image>(c.display(), w.xid, attributes.visual, attributes.depth,
-                                           c.shmEventBase());
-    w.text = std::make_unique<x11::TextPainter>(c.display(), w.xid, attributes.visual,
-                                                attributes.colormap, attributes.depth);
-    w.pixels.RecordPixels();
+    w.image = std::make_unique<Image>(c.display(), w.xid, attributes.visual, attributes.depth,
+                                      c.shmEventBase());
+    w.text = std::make_unique<TextPainter>(c.display(), w.xid, attributes.visual,
+                                           attributes.colormap, attributes.depth);
     Resize(w, {0, 0, attributes.width, attributes.height});
 }
 
-void CreateOwnWindow(PlatformWindow& w) {
+void CreateOwnWindow(X11Window& w, const platform::WindowSpec& spec) {
     const Connection& c = Connection::Get();
     Display* display = c.display();
-    const TForm& form = *w.form;
     TRect screen = ScreenRect();
-    int width = std::max(form.ClientWidth, 1);
-    int height = std::max(form.ClientHeight, 1);
-    int left = form.Left;
-    int top = form.Top;
-    if (form.Position == poScreenCenter) {
+    int width = std::max(spec.clientWidth, 1);
+    int height = std::max(spec.clientHeight, 1);
+    int left = spec.position.x;
+    int top = spec.position.y;
+    if (spec.placement == poScreenCenter) {
         left = (screen.Width() - width) / 2;
         top = (screen.Height() - height) / 2;
     }
@@ -324,24 +297,21 @@ void CreateOwnWindow(PlatformWindow& w) {
                           &attributes);
     // The screen's own size changes come as the root window's.
     XSelectInput(display, c.root(), StructureNotifyMask);
-    w.normalRect = w.rect = {left, top, left + width, top + height};
-    SetIdentity(w.xid, form);
+    w.normalRect = {left, top, left + width, top + height};
+    SetIdentity(w.xid, spec);
     Visual* visual = DefaultVisual(display, c.screen());
     int depth = DefaultDepth(display, c.screen());
-    w.image = std::make_unique<x11::Image>(display, w.xid, visual, depth, c.shmEventBase());
-    w.text = std::make_unique<x11::TextPainter>(display, w.xid, visual,
-                                                DefaultColormap(display, c.screen()), depth);
-    w.pixels.RecordPixels();
-    w.pixels.Resize(width, height, ColorToRGB(form.Color()));
-    w.image->Resize(width, height, w.pixels.RecordRoom());
+    w.image = std::make_unique<Image>(display, w.xid, visual, depth, c.shmEventBase());
+    w.text = std::make_unique<TextPainter>(display, w.xid, visual,
+                                           DefaultColormap(display, c.screen()), depth);
+    Resize(w, w.normalRect);
 }
 
-void ApplyOwnStyle(PlatformWindow& w) {
-    const TForm& form = *w.form;
-    bool framed = form.BorderStyle() != bsNone;
-    bool maximize = form.WindowState() == wsMaximized;
-    bool onTop = form.FormStyle() == fsStayOnTop;
-    w.maximized = maximize;
+void ApplyOwnLook(X11Window& w, const platform::WindowLook& look) {
+    w.look = look;
+    bool framed = look.Framed();
+    bool maximize = look.Maximized();
+    bool onTop = look.OnTop();
     SetDecorations(w);
     unsigned states = onTop ? unsigned(kAbove) : 0u;
     if (maximize)
@@ -356,7 +326,7 @@ void ApplyOwnStyle(PlatformWindow& w) {
         XRaiseWindow(TheDisplay(), w.xid);
     Resize(w, target);
     SetSizeHints(w);
-    w.wantsInput = maximize && !framed && onTop;
+    w.wantsInput = look.CoversScreen();
     TakeInput(w);
 }
 
@@ -380,29 +350,14 @@ TShiftState ShiftOf(unsigned state) {
     return TShiftState(shift);
 }
 
-// The state X reports is the one before the event; Windows counts a modifier's own press.
-TShiftState KeyShift(WORD vk, unsigned state) {
-    TShiftState shift = ShiftOf(state);
-    switch (vk) {
-    case 0x10:
-        return shift | ssShift;
-    case 0x11:
-        return shift | ssCtrl;
-    case 0x12:
-        return shift | ssAlt;
-    default:
-        return shift;
-    }
-}
-
-void OnKeyPress(PlatformWindow& w, XKeyEvent& event) {
-    WORD vk = x11::VirtualKeyOf(XLookupKeysym(&event, 0));
-    w.form->DoKeyDown(vk, KeyShift(vk, event.state));
+void OnKeyPress(X11Window& w, XKeyEvent& event) {
+    auto keysym = std::uint32_t(XLookupKeysym(&event, 0));
+    host::KeyDown(w.host, keys::VirtualKeyOf(keysym), ShiftOf(event.state));
 }
 
 // Buttons 1 to 3 are the left, middle and right ones; 4 to 7 are the wheels and 8 and 9 back
 // and forward, which raise no mouse-down on Windows either.
-void OnButtonPress(PlatformWindow& w, const XButtonEvent& event) {
+void OnButtonPress(X11Window& w, const XButtonEvent& event) {
     TMouseButton button;
     TShiftState own;
     switch (event.button) {
@@ -421,11 +376,11 @@ void OnButtonPress(PlatformWindow& w, const XButtonEvent& event) {
     default:
         return;
     }
-    w.form->DoMouseDown(button, ShiftOf(event.state) | own, event.x, event.y);
+    host::MouseDown(w.host, button, ShiftOf(event.state) | own, event.x, event.y);
 }
 
 // Where the window's client area now is, in screen coordinates.
-TPoint OriginAfter(const PlatformWindow& w, const XConfigureEvent& event) {
+TPoint OriginAfter(const X11Window& w, const XConfigureEvent& event) {
     // A foreign window is drawn into as a whole; where it stands does not matter.
     if (w.foreign)
         return {0, 0};
@@ -436,8 +391,8 @@ TPoint OriginAfter(const PlatformWindow& w, const XConfigureEvent& event) {
     return {w.rect.Left, w.rect.Top};
 }
 
-void OnConfigure(PlatformWindow& w, const XConfigureEvent& event) {
-    if (w.maximized)
+void OnConfigure(X11Window& w, const XConfigureEvent& event) {
+    if (!w.foreign && w.look.Maximized())
         return; // as large as the screen, whatever the window manager does on its way there
     TPoint origin = OriginAfter(w, event);
     Resize(w, {origin.x, origin.y, origin.x + event.width, origin.y + event.height});
@@ -446,8 +401,8 @@ void OnConfigure(PlatformWindow& w, const XConfigureEvent& event) {
 // A new screen size: a maximised window follows it.
 void OnScreenConfigure(const XConfigureEvent& event) {
     screenRect = {0, 0, event.width, event.height};
-    for (PlatformWindow* w : windows) {
-        if (w->foreign || !w->maximized)
+    for (X11Window* w : windows) {
+        if (w->foreign || !w->look.Maximized())
             continue;
         XMoveResizeWindow(TheDisplay(), w->xid, 0, 0, unsigned(event.width),
                           unsigned(event.height));
@@ -455,31 +410,29 @@ void OnScreenConfigure(const XConfigureEvent& event) {
     }
 }
 
-void OnGone(PlatformWindow& w) {
+void OnGone(X11Window& w) {
     if (w.gone)
         return;
     w.gone = true;
     w.image->DrawableGone();
-    w.form->Close();
+    host::Destroyed(w.host);
 }
 
-void OnClientMessage(PlatformWindow& w, const XClientMessageEvent& event) {
-    const x11::Atoms& atoms = Connection::Get().atoms();
+void OnClientMessage(X11Window& w, const XClientMessageEvent& event) {
+    const Atoms& atoms = Connection::Get().atoms();
     if (event.message_type == atoms.wmProtocols && Atom(event.data.l[0]) == atoms.wmDeleteWindow)
-        w.form->Close();
+        host::CloseRequested(w.host);
 }
 
 void Dispatch(XEvent& event) {
     if (event.type == ConfigureNotify && event.xconfigure.window == Connection::Get().root())
         OnScreenConfigure(event.xconfigure);
-    PlatformWindow* w = WindowOf(event.xany.window);
+    X11Window* w = WindowOf(event.xany.window);
     if (w == nullptr || w->gone)
         return;
     switch (event.type) {
     case Expose:
-        // The server has lost some of the window: whatever comes next goes whole.
-        w->needsPaint = true;
-        w->pixels.MarkAllChanged();
+        host::Exposed(w->host);
         break;
     case ConfigureNotify:
         OnConfigure(*w, event.xconfigure);
@@ -489,11 +442,14 @@ void Dispatch(XEvent& event) {
         break;
     case MapNotify:
         w->viewable = true;
+        host::Viewable(w->host, true);
         TakeInput(*w);
         break;
     case UnmapNotify:
-        if (!w->foreign)
+        if (!w->foreign) {
             w->viewable = false;
+            host::Viewable(w->host, false);
+        }
         break;
     case VisibilityNotify:
     case FocusOut:
@@ -510,12 +466,13 @@ void Dispatch(XEvent& event) {
         OnButtonPress(*w, event.xbutton);
         break;
     case MotionNotify:
-        w->form->DoMouseMove(ShiftOf(event.xmotion.state), event.xmotion.x, event.xmotion.y);
+        host::MouseMove(w->host, ShiftOf(event.xmotion.state), event.xmotion.x, event.xmotion.y);
         break;
     case EnterNotify:
         // The pointer is over the window without having moved: the window appeared, moved or
         // changed under it. Windows reports that as a move to where the pointer already is.
-        w->form->DoMouseMove(ShiftOf(event.xcrossing.state), event.xcrossing.x, event.xcrossing.y);
+        host::MouseMove(w->host, ShiftOf(event.xcrossing.state), event.xcrossing.x,
+                        event.xcrossing.y);
         break;
     case ClientMessage:
         OnClientMessage(*w, event.xclient);
@@ -525,223 +482,119 @@ void Dispatch(XEvent& event) {
     }
 }
 
-// Like WM_PAINT, a repaint comes once no event is waiting, before timers.
-bool PaintPending() {
-    for (PlatformWindow* w : windows) {
-        if (!w->needsPaint || w->gone || !w->viewable)
-            continue;
-        w->needsPaint = false;
-        Guarded([w] { w->form->Paint(); });
-        return true;
-    }
-    return false;
-}
+X11Window& Of(host::BackendWindow* window) { return static_cast<X11Window&>(*window); }
 
-// What changed since the last present, to the server in one flush. A window the server does not
-// show drops its changes: it is painted whole when it shows. A window waiting for its repaint
-// keeps them until then, rather than show what the repaint is about to cover.
-void PresentAll() {
-    bool sent = false;
-    for (PlatformWindow* w : windows) {
-        if (!w->pixels.HasChanges() || (w->needsPaint && w->viewable && !w->gone))
-            continue;
-        auto changes = w->pixels.TakeChanges();
-        if (w->gone || !w->viewable)
-            continue;
-        w->image->Put(w->pixels.Client(), changes);
-        sent = true;
-    }
-    if (sent)
-        XFlush(TheDisplay());
-}
+void ApplyCursor(host::BackendWindow* window, TCursor cursor);
 
-void CloseEveryForm() {
-    for (PlatformWindow* w : std::vector<PlatformWindow*>(windows))
-        w->form->Close();
-}
+// ---------------------------------------------------------------------------------------------
+// The table
 
-// Until the next timer is due, rounded up to whole milliseconds; -1 with no timer armed.
-int TimeoutMs() {
-    std::optional<TimerQueue::Time> due = timers.NextDue();
-    if (!due)
-        return -1;
-    std::int64_t left = std::int64_t(*due) * 1'000'000 - x11::NowNs();
-    if (left <= 0)
-        return 0;
-    return int(std::min<std::int64_t>((left + 999'999) / 1'000'000, 1 << 30));
-}
-
-} // namespace
-
-// --- windows ---
-
-PlatformWindow* createWindow(TForm& form) {
-    auto w = std::make_unique<PlatformWindow>();
-    w->form = &form;
-    const Connection& c = Connection::Get();
-    bool hosted = c.options().host != x11::HostKind::Own &&
+// The main form of a hack draws into the window it was given; every other form gets its own.
+host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host) {
+    auto w = std::make_unique<X11Window>();
+    w->host = host;
+    w->placement = spec.placement;
+    bool hosted = Connection::Get().options().host != HostKind::Own &&
                   std::none_of(windows.begin(), windows.end(),
-                               [](const PlatformWindow* other) { return other->foreign; });
+                               [](const X11Window* other) { return other->foreign; });
     if (hosted) {
         AdoptForeignWindow(*w);
     } else {
-        CreateOwnWindow(*w);
-        ApplyOwnStyle(*w);
-        applyCursor(w.get());
+        CreateOwnWindow(*w, spec);
+        ApplyOwnLook(*w, spec.look);
+        ApplyCursor(w.get(), spec.cursor);
     }
     windows.push_back(w.get());
     return w.release();
 }
 
-void destroyWindow(PlatformWindow* window) {
-    if (window == nullptr)
-        return;
-    std::erase(windows, window);
-    window->form = nullptr;
-    if (!window->foreign && !window->gone)
-        XDestroyWindow(TheDisplay(), window->xid);
-    window->text.reset();
-    window->image.reset();
+void DestroyWindow(host::BackendWindow* window) {
+    X11Window* w = &Of(window);
+    std::erase(windows, w);
+    if (!w->foreign && !w->gone)
+        XDestroyWindow(TheDisplay(), w->xid);
+    w->text.reset();
+    w->image.reset();
     XFlush(TheDisplay());
-    delete window;
+    delete w;
 }
 
-void showWindow(PlatformWindow* window) {
-    if (!window->foreign && !window->shown) {
-        XMapRaised(TheDisplay(), window->xid);
-        window->shown = true;
+void ShowWindow(host::BackendWindow* window) {
+    X11Window& w = Of(window);
+    if (!w.foreign && !w.shown) {
+        XMapRaised(TheDisplay(), w.xid);
+        w.shown = true;
     }
-    window->form->DoActivate();
+    if (w.foreign)
+        host::Viewable(w.host, true);
+    host::Activated(w.host);
 }
 
-void hideWindow(PlatformWindow* window) {
-    if (window->foreign || !window->shown)
+void HideWindow(host::BackendWindow* window) {
+    X11Window& w = Of(window);
+    if (w.foreign || !w.shown)
         return;
-    XUnmapWindow(TheDisplay(), window->xid);
-    window->shown = false;
-    window->viewable = false;
+    XUnmapWindow(TheDisplay(), w.xid);
+    w.shown = false;
+    w.viewable = false;
+    host::Viewable(w.host, false);
 }
 
 // A foreign window keeps the look its owner gave it.
-void applyStyle(PlatformWindow* window) {
-    if (!window->foreign)
-        ApplyOwnStyle(*window);
+void ApplyLook(host::BackendWindow* window, const platform::WindowLook& look) {
+    if (!Of(window).foreign)
+        ApplyOwnLook(Of(window), look);
 }
 
-void applyCursor(PlatformWindow* window) {
-    if (window->foreign)
-        return;
-    Cursor cursor = window->form->Cursor() == crNone ? BlankCursor() : ArrowCursor();
-    XDefineCursor(TheDisplay(), window->xid, cursor);
+void ApplyCursor(host::BackendWindow* window, TCursor cursor) {
+    X11Window& w = Of(window);
+    if (!w.foreign)
+        XDefineCursor(TheDisplay(), w.xid, cursor == crNone ? BlankCursor() : ArrowCursor());
 }
 
-void invalidate(PlatformWindow* window) { window->needsPaint = true; }
-
-TRect windowRect(PlatformWindow* window) { return window->rect; }
-
-TRect clientRect(PlatformWindow* window) {
-    return {0, 0, window->pixels.Width(), window->pixels.Height()};
+host::PresentStats Present(host::BackendWindow* window, const raster::Surface& pixels,
+                           const raster::Changes& changes) {
+    return Of(window).image->Put(pixels, changes);
 }
 
-// --- drawing ---
+void Flush() { XFlush(TheDisplay()); }
 
-void drawLine(PlatformWindow* window, TPoint from, TPoint to, TColor pen) {
-    window->pixels.DrawLine(from, to, pen);
+void DrawText(host::BackendWindow* window, raster::SoftwareWindow& pixels, std::string_view text,
+              const TFont& font, TAlignment alignment, TRect bounds) {
+    Of(window).text->Draw(pixels, text, font, alignment, bounds);
 }
 
-void drawPolyline(PlatformWindow* window, std::span<const TPoint> points, TColor pen) {
-    window->pixels.DrawPolyline(points, pen);
-}
-
-void drawRectangle(PlatformWindow* window, TRect corners, TColor pen, TColor brush) {
-    window->pixels.DrawRectangle(corners, pen, brush);
-}
-
-void drawEllipse(PlatformWindow* window, TRect corners, TColor pen, TColor brush) {
-    window->pixels.DrawEllipse(corners, pen, brush);
-}
-
-void drawText(PlatformWindow* window, std::string_view text, const TFont& font,
-              TAlignment alignment, TRect bounds) {
-    window->text->Draw(window->pixels, text, font, alignment, bounds);
-}
-
-// X has no system colours; these are the classic Windows scheme's.
-TColor systemColor(TSystemColor color) {
-    switch (color) {
-    case TSystemColor::WindowText:
-        return 0x000000;
-    case TSystemColor::ButtonFace:
-        return 0xC0C0C0;
-    }
-    return clBlack;
-}
-
-// --- timers ---
-
-std::uintptr_t armTimer(TTimer& timer) { return timers.Arm(timer, x11::NowMs()); }
-
-void disarmTimer(std::uintptr_t id) { timers.Disarm(id); }
-
-// --- the application ---
-
-bool handleMessage() {
+// One event a call. Once the quit message is posted, only the events already received.
+bool Dispatch(bool readMore) {
     Connection& c = Connection::Get();
-    Display* display = c.display();
-    for (;;) {
-        c.ThrowOnError();
-        if (c.TakeForeignWindowGone()) {
-            for (PlatformWindow* w : std::vector<PlatformWindow*>(windows))
-                if (w->foreign)
-                    OnGone(*w);
-            PresentAll();
-            return true;
-        }
-        if (c.TakeCloseRequest()) {
-            CloseEveryForm();
-            PresentAll();
-            return true;
-        }
-        // Once the quit message is posted, only the events already received are handled.
-        if (quitPosted ? XEventsQueued(display, QueuedAlready) > 0 : XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            Dispatch(event);
-            PresentAll();
-            return true;
-        }
-        if (quitPosted)
-            return false;
-        if (PaintPending() || timers.FireDue(x11::NowMs())) {
-            PresentAll();
-            return true;
-        }
-        XFlush(display);
-        c.Wait(TimeoutMs());
+    c.ThrowOnError();
+    if (c.TakeForeignWindowGone()) {
+        for (X11Window* w : std::vector<X11Window*>(windows))
+            if (w->foreign)
+                OnGone(*w);
+        return true;
     }
+    if (posix::TakeCloseRequest()) {
+        host::CloseAll();
+        return true;
+    }
+    Display* display = c.display();
+    if ((readMore ? XPending(display) : XEventsQueued(display, QueuedAlready)) == 0)
+        return false;
+    XEvent event;
+    XNextEvent(display, &event);
+    Dispatch(event);
+    return true;
 }
 
-void postQuit() { quitPosted = true; }
-
-// A line on standard error. It starts with the program's name, as Unix programs' lines do; the
-// title is a dialog's caption, which a terminal does not have.
-void showErrorReport(std::string_view, std::string_view text) {
-    Connection::Get().Say(std::string(text));
+bool Wait(std::optional<std::uint64_t> deadline) {
+    Display* display = TheDisplay();
+    XFlush(display);
+    posix::WaitReadable(ConnectionNumber(display), deadline);
+    return true;
 }
 
-std::string loadFormResource(std::string_view name) {
-    const auto& resources = Connection::Get().options().resources;
-    auto it = resources.find(name);
-    if (it == resources.end())
-        throw EFormDescriptionError(0, "no stored description named " + std::string(name));
-    return std::string(it->second);
-}
-
-std::string commandLine() { return Connection::Get().options().commandLine; }
-
-// --- the user32 calls of WinApi.h ---
-
-bool getCursorPos(TPoint& point) {
+bool PointerPosition(TPoint& point) {
     const Connection& c = Connection::Get();
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
@@ -752,12 +605,47 @@ bool getCursorPos(TPoint& point) {
     return true;
 }
 
-std::string lastErrorText() { return "The pointer is on another screen."; }
+std::string LastErrorText() { return "The pointer is on another screen."; }
 
-// There is no taskbar to find: a panel on X belongs to another program, which the saver leaves
-// alone.
-std::uintptr_t findWindow(const char*, const char*) { return 0; }
+void Close() {
+    if (blankCursor != 0)
+        XFreeCursor(TheDisplay(), blankCursor);
+    if (arrowCursor != 0)
+        XFreeCursor(TheDisplay(), arrowCursor);
+    blankCursor = arrowCursor = 0;
+    screenRect = {};
+    Connection::Close();
+}
 
-void showWindowByHandle(std::uintptr_t, int) {}
+// There is no taskbar to find: a panel on X belongs to another program, which the program
+// leaves alone.
+constexpr host::Backend kTable{
+    .createWindow = CreateWindow,
+    .destroyWindow = DestroyWindow,
+    .showWindow = ShowWindow,
+    .hideWindow = HideWindow,
+    .applyLook = ApplyLook,
+    .applyCursor = ApplyCursor,
+    .present = Present,
+    .flush = Flush,
+    .drawText = DrawText,
+    .dispatch = Dispatch,
+    .wait = Wait,
+    .now = posix::NowMs,
+    .pointerPosition = PointerPosition,
+    .lastErrorText = LastErrorText,
+    .findWindow = nullptr,
+    .showWindowByHandle = nullptr,
+    .pixelsPerInch = nullptr,
+    .reportError = nullptr,
+    .close = Close,
+};
 
-} // namespace forms::platform
+} // namespace
+
+const host::Backend& BackendTable() {
+    posix::CatchCloseSignals();
+    return kTable;
+}
+
+} // namespace forms::x11

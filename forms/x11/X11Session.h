@@ -1,11 +1,10 @@
-// What a program gives the X11 backend before it creates its forms: the display, the command
-// line the forms read, the stored descriptions, and whether the main form draws into a window of
-// its own or into one that already exists (an XScreenSaver hack's).
+// Opening the X11 backend: what a program tells it before it creates its forms, and the table the
+// host then runs on.
 #pragma once
 
-#include <map>
+#include "forms/host/Backend.h"
+
 #include <string>
-#include <string_view>
 
 namespace forms::x11 {
 
@@ -15,26 +14,20 @@ enum class HostKind {
     Given, // the main form draws into the window hostWindow
 };
 
-struct SessionOptions {
-    // The process's command line as the form library reads it (ParamStr's rule).
-    std::string commandLine;
-    // Stored form descriptions by resource name.
-    std::map<std::string, std::string_view, std::less<>> resources;
+struct Options {
     HostKind host = HostKind::Own;
     unsigned long hostWindow = 0;
-    // The program's name, in front of every line it writes to standard error.
+    // The program's name, in front of the line that says the connection was lost.
     std::string programName;
+    // Send pixels through shared memory where the server can read this process's memory.
+    bool sharedMemory = true;
+    // Read the font configuration now, before any window shows, rather than at the first label.
+    bool loadFontsNow = false;
 };
 
-// The connection to the X server for the lifetime of the program's forms. Opening it checks what
-// can fail before anything shows: the display, the host window, the pixel format. Both throw
-// forms::EOSError with a one-line reason.
-class Session {
-  public:
-    explicit Session(SessionOptions options);
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-};
+// Opens the display named by DISPLAY and checks what can fail before anything shows: the display,
+// the host window, the pixel format. Throws forms::EOSError with a one-line reason. The
+// connection stays open until the host's session ends.
+const host::Backend& Open(const Options& options);
 
 } // namespace forms::x11

@@ -5,7 +5,7 @@
 //   tavik_soak [frames]      (1000000 by default; at least 1000)
 // Built with TAVIK_SANITIZE=ON it runs under AddressSanitizer and UndefinedBehaviorSanitizer.
 #include "shell/SimProgram.h"
-#include "tests/AllocationCounter.h"
+#include "tools/measuring/AllocationCounter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -126,11 +126,11 @@ int main(int argc, char** argv) {
         ok = soak.Frame(frame) && (frame % 1000 != 0 || soak.Clean(frame));
         if (frame == kSettleFrames) {
             rssSettled = ResidentKiB();
-            allocationsSettled = tavik::testing::Allocations();
+            allocationsSettled = tavik::measuring::Allocations();
         }
     }
     const auto elapsed = std::chrono::steady_clock::now() - begin;
-    const std::size_t allocations = tavik::testing::Allocations() - allocationsSettled;
+    const std::size_t allocations = tavik::measuring::Allocations() - allocationsSettled;
     const long rssEnd = ResidentKiB();
 
     const double ms = std::chrono::duration<double, std::milli>(elapsed).count();

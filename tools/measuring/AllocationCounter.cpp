@@ -1,6 +1,6 @@
 // Replaces the global allocation functions with counting ones that forward to malloc: the one
 // counter of the tests and the benchmark builds.
-#include "tests/AllocationCounter.h"
+#include "tools/measuring/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -20,8 +20,8 @@ std::atomic<std::size_t> allocatedBytes{0};
 }
 } // namespace
 
-std::size_t tavik::testing::Allocations() { return allocations.load(); }
-std::size_t tavik::testing::AllocatedBytes() { return allocatedBytes.load(); }
+std::size_t tavik::measuring::Allocations() { return allocations.load(); }
+std::size_t tavik::measuring::AllocatedBytes() { return allocatedBytes.load(); }
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }

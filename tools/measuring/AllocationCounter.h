@@ -1,13 +1,13 @@
-// Counts the program's heap allocations (linking tests/AllocationCounter.cpp replaces the
+// Counts the program's heap allocations (linking AllocationCounter.cpp replaces the
 // global operator new), so a test can show that a piece of work makes none.
 #pragma once
 
 #include <cstddef>
 
-namespace tavik::testing {
+namespace tavik::measuring {
 
 // Heap allocations made so far, and the bytes they asked for.
 std::size_t Allocations();
 std::size_t AllocatedBytes();
 
-} // namespace tavik::testing
+} // namespace tavik::measuring

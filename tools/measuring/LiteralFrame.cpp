@@ -1,4 +1,4 @@
-#include "bench/LiteralFrame.h"
+#include "tools/measuring/LiteralFrame.h"
 
 #include "saver/Bicycle.h"
 
@@ -8,7 +8,7 @@
 
 using namespace forms;
 
-namespace tavik::bench {
+namespace tavik::measuring {
 
 namespace {
 
@@ -57,4 +57,4 @@ void UseLiteralFrame(TMain& form) {
     form.TimerMaluj->SetOnTimer([&form](TObject*) { DrawLiteralFrame(form); });
 }
 
-} // namespace tavik::bench
+} // namespace tavik::measuring

@@ -4,7 +4,7 @@
 
 #include "saver/MainUnit.h"
 
-namespace tavik::bench {
+namespace tavik::measuring {
 
 // One animation tick: the landscape as a MoveToEx to column 0 and a LineTo to each column after
 // it, the bicycle's frame as a MoveToEx and a LineTo to each of its points, and the previous
@@ -14,4 +14,4 @@ void DrawLiteralFrame(TMain& form);
 // Makes the form's animation timer draw the literal frame instead of the saver's.
 void UseLiteralFrame(TMain& form);
 
-} // namespace tavik::bench
+} // namespace tavik::measuring

@@ -2,7 +2,7 @@
 """Writes the program icon, shell/Tavik.ico: one 32 x 32 image in 16 colours (4 bits per pixel,
 the standard Windows VGA palette), a bicycle drawn in white on black.
 
-    python3 tools/make_icon.py shell/Tavik.ico
+    python3 tools/make-icon.py shell/Tavik.ico
 """
 
 import struct

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Runs the Linux program `tavik`, its benchmark builds and three of XScreenSaver's hacks side by
+side under one Xvfb and prints what each costs.
+
+Started by bench/measure-native.sh, which builds the programs and brings up Xvfb; this script
+only runs and measures (bench/measuring.py).
+"""
+
+import argparse
+import os
+import statistics
+
+from measuring import (FLOOR_CAPTION, SAVER_CAPTION, Program, inside, log_files, median_cpu,
+                       median_or_nan, note_ticks, print_goals, print_header,
+                       print_heading, read_numbers, run_once, short_path, take_turns,
+                       tick_figures)
+
+HACKS = "/usr/libexec/xscreensaver"
+PROGRAM, XVFB = 0, 1
+
+
+def note_presents(program, path, t0, t1):
+    """The present log (bench/PresentLog.h) inside the measured seconds: after the time, the
+    requests first and the changed and sent pixels last. Builds from before the log moved into
+    the bench programs kept it in the X11 backend, with one more field between, and so does a
+    compared build of that age."""
+    program.presents += [(row[1], row[-2], row[-1]) for row in inside(read_numbers(path), t0, t1)]
+
+
+def run_on_x11(program, seconds, settle, size, xvfb):
+    with log_files("ticks", "presents") as (tick_log, present_log):
+        env = dict(os.environ)
+        env.pop("XSCREENSAVER_WINDOW", None)
+        env.update(program.env)
+        env["TAVIK_TICK_LOG"] = tick_log
+        env["TAVIK_PRESENT_LOG"] = present_log
+        # What the backends of older builds read; no build has both logs.
+        env["TAVIK_X11_PRESENT_LOG"] = present_log
+        t0, t1 = run_once(program, program.command, env, seconds, settle, size, [xvfb])
+        if program.logs_ticks:
+            note_ticks(program, tick_log, t0, t1)
+        note_presents(program, present_log, t0, t1)
+
+
+def programs_for(build, variants, compare):
+    saver = Program("saver", "tavik /s", [f"{build}/tavik", "/s"], SAVER_CAPTION)
+    ticks = Program("ticks", "tavik, tick-logging copy", [f"{build}/bench/tavik-ticks", "/s"],
+                    SAVER_CAPTION, logs_ticks=True)
+    literal = Program("literal", "literal frame (LineTo per column)",
+                      [f"{build}/bench/tavik-literal", "/s"], SAVER_CAPTION, logs_ticks=True)
+    floor = Program("floor", "floor (empty 20 ms timer)", [f"{build}/bench/tavik-floor"],
+                    FLOOR_CAPTION, logs_ticks=True)
+    hacks = [Program(name, f"{name} --root", [f"{HACKS}/{name}", "--root"])
+             for name in ("helix", "wander", "qix")]
+    # The same program with the backend told otherwise through its environment, for what a
+    # setting is worth in the same run; and other builds of it, for what a change is worth.
+    others = []
+    for i, variant in enumerate(variants):
+        settings = dict(item.split("=", 1) for item in variant.split(","))
+        others.append(Program(f"variant{i}", "tavik /s, " + variant, [f"{build}/tavik", "/s"],
+                              SAVER_CAPTION, env=settings))
+    for i, path in enumerate(compare):
+        others.append(Program(f"compare{i}", "compare: " + short_path(path), [path, "/s"],
+                              SAVER_CAPTION))
+    return saver, ticks, literal, floor, hacks, others
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--xvfb-pid", type=int, required=True)
+    parser.add_argument("--size", required=True)
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--settle", type=float,
+                        help="seconds between the window covering the screen and the measurement;"
+                             " by default until the landscape has crossed the screen once")
+    parser.add_argument("--variant", action="append", default=[],
+                        help="tavik /s once more with these NAME=VALUE,... in its environment")
+    parser.add_argument("--compare", action="append", default=[],
+                        help="another build of tavik to run alongside, as `PATH /s`")
+    parser.add_argument("--only", help="run only these programs (keys, comma-separated)")
+    options = parser.parse_args()
+    size = tuple(int(v) for v in options.size.split("x"))
+    if options.settle is None:
+        # The saver starts with a flat line that moves 8 columns a frame at 50 frames a second:
+        # only once the landscape has crossed the whole width does a frame cost what it always
+        # will.
+        options.settle = size[0] / 8 / 50 + 1.0
+
+    saver, ticks, literal, floor, hacks, others = programs_for(options.build, options.variant,
+                                                               options.compare)
+    programs = [saver, ticks, literal, floor, *hacks, *others]
+    if options.only:
+        keys = options.only.split(",")
+        programs = [p for p in programs if p.key in keys]
+    load_before = os.getloadavg()
+    take_turns(programs, options.rounds,
+               lambda program: run_on_x11(program, options.seconds, options.settle, size,
+                                          options.xvfb_pid),
+               label=f"{options.size} ")
+    ticks_of, presents_of = log_sources(programs, ticks)
+    report(options, programs, load_before, ticks_of, presents_of)
+    report_goals(options, saver, ticks, floor, [hack for hack in hacks if ran(hack)],
+                 presents_of.get(saver, saver).presents)
+
+
+def ran(program):
+    return bool(program.cpu)
+
+
+def total(program):
+    return median_cpu(program, [PROGRAM, XVFB])
+
+
+def per_frame(presents, field):
+    if not presents:
+        return float("nan")
+    return statistics.mean(p[field] for p in presents)
+
+
+def log_sources(programs, ticks):
+    """Whose logs each program's row shows: its own, or, for `tavik` and the other runs of the
+    saver, which keep none, the tick-logging copy's. The copy runs the same frame on the same
+    backend and host, so it sends what `tavik` sends; only the wrapper of its timer's handler is
+    more. Hacks keep no logs and borrow none."""
+    ticks_of = {p: (p if p.logs_ticks else ticks) for p in programs if p.caption is not None}
+    presents_of = {p: (p if p.presents or p not in ticks_of else ticks_of[p]) for p in programs}
+    return ticks_of, presents_of
+
+
+REQUESTS, CHANGED, SENT = 0, 1, 2
+
+
+def report(options, programs, load_before, ticks_of, presents_of):
+    print_heading(
+        f"Native `tavik` on Xvfb at {options.size}: {options.rounds} rounds of "
+        f"{options.seconds:g} s each, programs alternating; medians over the rounds.",
+        load_before,
+        "CPU in ms per second: the program's and the X server's apart, and their sum. "
+        "Pixels per frame: as the backend counted them.")
+    print_header(f"{'program':44} {'prog':>6} {'Xvfb':>6} {'total':>6} {'ticks/s':>8} "
+                 f"{'med ms':>7} {'p99 ms':>7} {'B/tick':>7} {'req/fr':>7} {'changed':>8} "
+                 f"{'sent':>8} {'sent/ch':>7} {'gone ms':>8}")
+    for program in programs:
+        source = ticks_of.get(program)
+        rate, med, p99, allocated = tick_figures(source)
+        presents = presents_of[program].presents
+        changed = per_frame(presents, CHANGED)
+        sent = per_frame(presents, SENT)
+        borrows = source not in (None, program) or presents_of[program] is not program
+        label = program.label + (" *" if borrows else "")
+        print(f"{label:44} {median_cpu(program, [PROGRAM]):6.1f} "
+              f"{median_cpu(program, [XVFB]):6.1f} {total(program):6.1f} {rate:8.2f} "
+              f"{med:7.2f} {p99:7.2f} {allocated:7.1f} {per_frame(presents, REQUESTS):7.1f} "
+              f"{changed:8.0f} {sent:8.0f} {sent / changed if changed else float('nan'):7.2f} "
+              f"{median_or_nan(program.gone):8.1f}")
+    print("* ticks and allocations, and presents where it logs none, from the tick-logging copy: "
+          "`tavik` carries no log.")
+    print()
+
+
+def report_goals(options, saver, ticks, floor, hacks, presents):
+    if not (ran(saver) and ran(ticks) and ran(floor)):
+        return  # the ratios and goals need tavik, its tick-logging copy and the floor
+    ratios = [f"tavik/floor {total(saver) / total(floor):.2f}"]
+    ratios += [f"tavik/{hack.key} {total(saver) / total(hack):.2f}" for hack in hacks]
+    print("CPU, program + X server: " + "   ".join(ratios))
+    print()
+
+    wide = options.size == "3840x2160"
+    floor_goal = 2.5 if wide else 2.0
+    rate, _, p99, allocated = tick_figures(ticks)
+    goals = [(f"CPU tavik/floor <= {floor_goal:g}", total(saver) <= floor_goal * total(floor))]
+    if not wide:
+        goals += [(f"CPU below {hack.key}'s", total(saver) < total(hack)) for hack in hacks]
+    goals += [
+        ("pixels sent per frame <= 4 x pixels changed",
+         per_frame(presents, SENT) / per_frame(presents, CHANGED) <= 4),
+        ("ticks within 2% of 50 per second", abs(rate - 50) <= 1.0),
+        ("p99 tick interval <= 25 ms", p99 <= 25),
+        ("zero bytes allocated per tick", allocated == 0),
+        ("input to window gone, median <= 50 ms", median_or_nan(saver.gone) <= 50),
+    ]
+    print_goals(goals)
+
+
+if __name__ == "__main__":
+    main()
