@@ -45,12 +45,14 @@ keysym() {
     esac
 }
 
-# grim draws the pointer in with -c: over the saver, a picture with it equals one without.
-pointer_hidden() {
-    screenshot "$work/plain.png" && screenshot_with_pointer "$work/with.png" &&
-        [[ $(compare -metric AE "$work/plain.png" "$work/with.png" null: 2>&1) == 0 ]]
+# grim draws the pointer in with -c. The saver draws in black, white and silver alone, and sway's
+# bare output is one grey; the pointer's shades of grey show where it is drawn.
+only_colours() {
+    screenshot_with_pointer "$work/with.png" &&
+        ! colours_of "$work/with.png" | grep -qv "${@/#/-e}"
 }
-pointer_shows() { ! pointer_hidden; }
+pointer_hidden() { only_colours ' #000000$' ' #FFFFFF$' ' #C0C0C0$'; }
+pointer_shows() { ! only_colours ' #3F3F3F$'; }
 
 start_case() {
     start_saver /s
