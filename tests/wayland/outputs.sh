@@ -7,10 +7,12 @@ source "$(dirname "$0")/lib.sh"
 start_sway 640 480 2
 start_pointer
 
-# given_back OUTPUT: the output shows sway's own grey again.
+# given_back OUTPUT: the output shows sway's own grey again, but for the pointer where it is.
 given_back() {
-    screenshot "$work/back.png" "$1" &&
-        [[ $(colours_of "$work/back.png") == "$((screen_width * screen_height)) #3F3F3F" ]]
+    screenshot "$work/back.png" "$1" || return 1
+    local grey
+    grey=$(colours_of "$work/back.png" | sed -n 's/ #3F3F3F$//p')
+    ((${grey:-0} >= screen_width * screen_height - 32 * 32))
 }
 
 # one_run SAVER OTHER ARGS...: the saver on SAVER, black on OTHER; a move on OTHER ends it.
@@ -42,6 +44,8 @@ wait_until 20 "the saver covers HEADLESS-1" saver_covers HEADLESS-1
 swaymsg output HEADLESS-2 disable >/dev/null
 sleep 1
 check "the other output removed: still running" yes "$(running)"
+# sway keeps its last output: the other comes back before the saver's goes.
+swaymsg output HEADLESS-2 enable >/dev/null
 swaymsg output HEADLESS-1 disable >/dev/null
 wait_saver_end "its output removed:" && check "its output removed: exit status" 0 "$saver_exit"
 check "nothing on standard error" "" "$(cat "$saver_errors")"
