@@ -22,6 +22,13 @@ add_custom_target(tavik_man ALL DEPENDS ${PROJECT_BINARY_DIR}/tavik.6x.gz)
 install(TARGETS tavik RUNTIME DESTINATION ${TAVIK_HACK_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/shell/x11/tavik.xml DESTINATION ${TAVIK_HACK_CONFIG_DIR})
 install(FILES ${PROJECT_BINARY_DIR}/tavik.6x.gz DESTINATION ${TAVIK_MAN_DIR})
+# Idle daemons (swayidle, hypridle, KDE's) run the program by name: a link on the PATH, relative
+# so that it holds wherever the tree is unpacked.
+file(RELATIVE_PATH tavik_hack_from_bin /${CMAKE_INSTALL_BINDIR} /${TAVIK_HACK_DIR}/tavik)
+install(CODE "
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(CREATE_LINK ${tavik_hack_from_bin}
+       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tavik\" SYMBOLIC)")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavik)
@@ -31,8 +38,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver: a bicycle rides on a scroll
 set(CPACK_PACKAGE_DESCRIPTION
     "A white landscape line scrolls to the left across a black screen while a little silver\n"
     "bicycle rides on it at the centre. The picture is the same, pixel for pixel, as the\n"
-    "Windows screen saver of the same name draws. Tavik runs on its own (tavik /s) and as a\n"
-    "display hack of XScreenSaver.")
+    "Windows screen saver of the same name draws. Tavik runs on its own (tavik /s) on Wayland\n"
+    "and X11, started by an idle daemon such as swayidle, and as a display hack of\n"
+    "XScreenSaver.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

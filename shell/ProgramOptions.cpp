@@ -1,6 +1,7 @@
 #include "shell/ProgramOptions.h"
 
 #include <charconv>
+#include <vector>
 
 namespace tavik {
 
@@ -69,8 +70,18 @@ ProgramOptions ReadProgramOptions(std::span<const std::string_view> args,
     bool hack = false;
     std::optional<unsigned long> window;
     std::optional<std::string_view> other;
+    std::string output;
+    // The form reads its command line without the options that are the program's own.
+    std::vector<std::string_view> formArgs(args.begin(), args.begin() + (args.empty() ? 0 : 1));
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string_view arg = args[i];
+        if (IsOption(arg, "output")) {
+            if (i + 1 == args.size() || args[i + 1].empty())
+                return Invalid(std::string(arg) + " needs an output's name");
+            output = args[++i];
+            continue;
+        }
+        formArgs.push_back(arg);
         if (IsOption(arg, "help")) {
             ProgramOptions help;
             help.mode = ProgramOptions::Mode::Help;
@@ -91,8 +102,9 @@ ProgramOptions ReadProgramOptions(std::span<const std::string_view> args,
     }
 
     ProgramOptions options;
+    options.output = output;
     if (!hack) {
-        options.formCommandLine = Joined(args);
+        options.formCommandLine = Joined(formArgs);
         return options;
     }
     if (other)
@@ -113,16 +125,22 @@ ProgramOptions ReadProgramOptions(std::span<const std::string_view> args,
 }
 
 std::string_view Usage() {
-    return "usage: tavik [/s | --root | --window-id ID | --help]\n"
+    return "usage: tavik [--output NAME] [/s | --root | --window-id ID | --help]\n"
            "  /s, /S, s, S     the saver, full screen, until a key, a button or a move of\n"
            "                   the pointer\n"
+           "  --output NAME    on Wayland, the output the saver draws on (as the compositor\n"
+           "                   names it, e.g. DP-1); by default the first the compositor lists.\n"
+           "                   Every other output shows black.\n"
            "  --root           as an XScreenSaver hack: draw into $XSCREENSAVER_WINDOW, or\n"
            "                   into the root window when it is not set\n"
            "  --window-id ID   as an XScreenSaver hack: draw into window ID (decimal, or\n"
            "                   hexadecimal after 0x)\n"
            "  --help           this text\n"
            "One dash works as well as two. Any other first argument shows the start-up window\n"
-           "for a tenth of a second and ends.\n";
+           "for a tenth of a second and ends.\n"
+           "It runs on Wayland when WAYLAND_DISPLAY or WAYLAND_SOCKET names a compositor that\n"
+           "answers, else on X11 through DISPLAY; TAVIK_DISPLAY=wayland or TAVIK_DISPLAY=x11\n"
+           "chooses one. The hack options are XScreenSaver's and run on X11.\n";
 }
 
 } // namespace tavik

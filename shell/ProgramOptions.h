@@ -24,7 +24,8 @@ struct ProgramOptions {
     std::string formCommandLine;
     Target target = Target::Root; // hack mode: the root window, or `window`
     unsigned long window = 0;
-    std::string error; // invalid: one line
+    std::string error;  // invalid: one line
+    std::string output; // the output the saver takes, by name; empty: the first
 };
 
 // args holds argv[0] and the arguments; xscreensaverWindow is the environment's

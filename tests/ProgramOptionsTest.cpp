@@ -106,6 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProgramOptions, UsageNamesEveryOption) {
     std::string_view usage = tavik::Usage();
-    for (std::string_view option : {"/s", "--root", "--window-id", "--help", "XSCREENSAVER_WINDOW"})
+    for (std::string_view option : {"/s", "--root", "--window-id", "--help", "XSCREENSAVER_WINDOW",
+                                    "--output", "WAYLAND_DISPLAY", "DISPLAY", "TAVIK_DISPLAY"})
         EXPECT_NE(usage.find(option), std::string_view::npos) << option;
+}
+
+// The output is the program's own option: the form never sees it, wherever it stands.
+TEST(ProgramOptions, OutputNamesTheSaversOutput) {
+    for (std::vector<std::string_view> args :
+         {std::vector<std::string_view>{"tavik", "--output", "DP-1", "/s"},
+          std::vector<std::string_view>{"tavik", "/s", "-output", "DP-1"}}) {
+        ProgramOptions options = tavik::ReadProgramOptions(args, nullptr);
+        EXPECT_EQ(options.mode, Mode::Saver);
+        EXPECT_EQ(options.output, "DP-1");
+        EXPECT_EQ(forms::ParamStr(options.formCommandLine, 1), "/s");
+    }
+    std::vector<std::string_view> bare{"tavik", "/s", "--output"};
+    EXPECT_EQ(tavik::ReadProgramOptions(bare, nullptr).mode, Mode::Invalid);
 }

@@ -7,12 +7,11 @@ set -uo pipefail
 x11_tests=$(dirname "${BASH_SOURCE[0]}")
 source "$x11_tests/../lib/checks.sh"
 source "$x11_tests/../lib/display.sh"
+source "$x11_tests/../lib/program.sh"
 : "${TAVIK_PROGRAM:?}" "${TAVIK_MATCH:?}" "${TAVIK_X11_PROBE:?}" "${TAVIK_OUT:?}"
 tavik_match=$TAVIK_MATCH
 
 work=$(mktemp -d)
-saver_pid=
-saver_exit=
 saver_errors=$work/stderr
 # Processes a test starts besides the program (a window manager, a panel), ended with it.
 helper_pids=()
@@ -35,16 +34,6 @@ value() { sed -n "s/^$1=//p"; }
 
 # --- the program ---
 
-# start_saver ARGS...: runs the program in the background (saver_pid); what it writes to
-# standard error goes to $saver_errors.
-start_saver() {
-    "$TAVIK_PROGRAM" "$@" 2>"$saver_errors" &
-    saver_pid=$!
-}
-
-saver_running() { ! process_gone "$saver_pid"; }
-running() { saver_running && echo yes || echo no; }
-
 # The saver's window covers the screen and has the keyboard: input given now reaches it.
 saver_covers() {
     local answer
@@ -53,23 +42,6 @@ saver_covers() {
         $(value viewable <<<"$answer") == 1 && $(value focus <<<"$answer") == 1 ]]
 }
 wait_saver_covers() { wait_until 20 "the saver covers the screen" saver_covers; }
-
-# wait_saver_end [WHAT]: waits until the program has ended and puts its exit status in
-# saver_exit; false when it does not end within 10 s.
-wait_saver_end() {
-    saver_exit=
-    wait_until 10 "${1:+$1 }the program ends" process_gone "$saver_pid" || return 1
-    saver_exit=0
-    wait "$saver_pid" || saver_exit=$?
-    saver_pid=
-}
-
-# Ends a program that did not end by itself, so that the next case starts alone.
-stop_saver() {
-    kill "$saver_pid" 2>/dev/null
-    wait "$saver_pid" 2>/dev/null
-    saver_pid=
-}
 
 # --- the table of input cases (tests/lib/input.sh), played on `tavik /s` ---
 

@@ -1,0 +1,315 @@
+// The connection to the compositor: its globals and outputs, and the one wait, a poll on the
+// connection until the next timer or a held-back frame is due.
+#include "forms/posix/EventLoop.h"
+#include "forms/wayland/State.h"
+#include "forms/wayland/Wayland.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace forms::wayland {
+
+namespace {
+
+// How long a compositor may take to answer the first question before it counts as none.
+constexpr std::uint64_t kAnswerWithinMs = 3000;
+
+[[noreturn]] void ConnectionLost() {
+    int error = wl_display_get_error(Wl().display);
+    if (error == EPROTO)
+        throw EOSError("the Wayland compositor refused a request of this program");
+    throw EOSError("the connection to the Wayland compositor is lost");
+}
+
+// --- outputs ---
+
+Output* OutputOf(void* data) { return static_cast<Output*>(data); }
+
+void Geometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t,
+              std::int32_t, const char*, const char*, std::int32_t) {
+    TRect& rect = OutputOf(data)->rect;
+    rect = {x, y, x + rect.Width(), y + rect.Height()};
+}
+
+void Mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
+          std::int32_t) {
+    TRect& rect = OutputOf(data)->rect;
+    if ((flags & WL_OUTPUT_MODE_CURRENT) != 0 && OutputOf(data)->xdgOutput == nullptr)
+        rect = {rect.Left, rect.Top, rect.Left + width, rect.Top + height};
+}
+
+void OutputDone(void*, wl_output*) {}
+void Scale(void*, wl_output*, std::int32_t) {}
+void OutputName(void* data, wl_output*, const char* name) { OutputOf(data)->name = name; }
+void Description(void*, wl_output*, const char*) {}
+
+const wl_output_listener outputListener = {Geometry, Mode,       OutputDone,
+                                           Scale,    OutputName, Description};
+
+// xdg-output says where an output stands in the compositor's space and its name, where the
+// compositor's wl_output is too old to.
+void LogicalPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+    TRect& rect = OutputOf(data)->rect;
+    rect = {x, y, x + rect.Width(), y + rect.Height()};
+}
+
+void LogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+    TRect& rect = OutputOf(data)->rect;
+    rect = {rect.Left, rect.Top, rect.Left + width, rect.Top + height};
+}
+
+void XdgOutputDone(void*, zxdg_output_v1*) {}
+void XdgOutputName(void* data, zxdg_output_v1*, const char* name) {
+    OutputName(data, nullptr, name);
+}
+void XdgDescription(void*, zxdg_output_v1*, const char*) {}
+
+const zxdg_output_v1_listener xdgOutputListener = {LogicalPosition, LogicalSize, XdgOutputDone,
+                                                   XdgOutputName, XdgDescription};
+
+void WatchXdgOutput(Output& output) {
+    if (Wl().outputManager == nullptr || output.xdgOutput != nullptr)
+        return;
+    output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(Wl().outputManager, output.output);
+    zxdg_output_v1_add_listener(output.xdgOutput, &xdgOutputListener, &output);
+}
+
+void AddOutput(std::uint32_t id, std::uint32_t version) {
+    auto output = std::make_unique<Output>();
+    output->id = id;
+    output->output = static_cast<wl_output*>(
+        wl_registry_bind(Wl().registry, id, &wl_output_interface, std::min(version, 4u)));
+    wl_output_add_listener(output->output, &outputListener, output.get());
+    WatchXdgOutput(*output);
+    Wl().outputs.push_back(std::move(output));
+}
+
+void DestroyOutput(Output& output) {
+    if (output.xdgOutput != nullptr)
+        zxdg_output_v1_destroy(output.xdgOutput);
+    if (wl_output_get_version(output.output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
+        wl_output_release(output.output);
+    else
+        wl_output_destroy(output.output);
+}
+
+// --- globals ---
+
+void Ping(void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); }
+const xdg_wm_base_listener wmBaseListener = {Ping};
+
+template <class T> T* Bind(std::uint32_t id, const wl_interface& interface, std::uint32_t version) {
+    return static_cast<T*>(wl_registry_bind(Wl().registry, id, &interface, version));
+}
+
+void Global(void*, wl_registry*, std::uint32_t id, const char* name, std::uint32_t version) {
+    Globals& g = Wl();
+    auto is = [name](const wl_interface& interface) {
+        return std::strcmp(name, interface.name) == 0;
+    };
+    // damage_buffer, which damages in the buffer's pixels, came with version 4.
+    if (is(wl_compositor_interface) && version >= 4) {
+        g.compositor = Bind<wl_compositor>(id, wl_compositor_interface, 4);
+    } else if (is(wl_shm_interface)) {
+        g.shm = Bind<wl_shm>(id, wl_shm_interface, 1);
+    } else if (is(xdg_wm_base_interface)) {
+        g.wmBase = Bind<xdg_wm_base>(id, xdg_wm_base_interface, 1);
+        xdg_wm_base_add_listener(g.wmBase, &wmBaseListener, nullptr);
+    } else if (is(zwlr_layer_shell_v1_interface)) {
+        g.layerShell =
+            Bind<zwlr_layer_shell_v1>(id, zwlr_layer_shell_v1_interface, std::min(version, 4u));
+    } else if (is(zxdg_output_manager_v1_interface) && version >= 2) {
+        g.outputManager = Bind<zxdg_output_manager_v1>(id, zxdg_output_manager_v1_interface, 2);
+        for (auto& output : g.outputs)
+            WatchXdgOutput(*output);
+    } else if (is(wl_seat_interface)) {
+        BindSeat(id, version);
+    } else if (is(wl_output_interface)) {
+        AddOutput(id, version);
+    }
+}
+
+void GlobalRemove(void*, wl_registry*, std::uint32_t id) {
+    auto& outputs = Wl().outputs;
+    auto gone = std::find_if(outputs.begin(), outputs.end(),
+                             [id](const auto& output) { return output->id == id; });
+    if (gone == outputs.end())
+        return;
+    ++Wl().events;
+    std::unique_ptr<Output> output = std::move(*gone);
+    outputs.erase(gone);
+    OutputGone(*output);
+    DestroyOutput(*output);
+}
+
+const wl_registry_listener registryListener = {Global, GlobalRemove};
+
+// --- the loop ---
+
+// Reads what has arrived by the deadline, without dispatching it.
+void ReadUntil(std::optional<std::uint64_t> deadline) {
+    wl_display* display = Wl().display;
+    while (wl_display_prepare_read(display) != 0)
+        if (wl_display_dispatch_pending(display) < 0)
+            ConnectionLost();
+    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(display);
+        ConnectionLost();
+    }
+    if (!posix::WaitReadable(wl_display_get_fd(display), deadline)) {
+        wl_display_cancel_read(display);
+        return;
+    }
+    if (wl_display_read_events(display) < 0)
+        ConnectionLost();
+}
+
+bool Dispatch(bool readMore) {
+    unsigned before = Wl().events;
+    if (posix::TakeCloseRequest()) {
+        host::CloseAll();
+        return true;
+    }
+    if (readMore)
+        ReadUntil(posix::NowMs());
+    if (wl_display_dispatch_pending(Wl().display) < 0)
+        ConnectionLost();
+    CommitWaiting();
+    return Wl().events != before;
+}
+
+bool Wait(std::optional<std::uint64_t> deadline) {
+    std::optional<std::uint64_t> commit = NextCommitDue();
+    if (commit && (!deadline || *commit < *deadline))
+        deadline = commit;
+    ReadUntil(deadline);
+    return true;
+}
+
+void Flush() {
+    if (wl_display_flush(Wl().display) < 0 && errno != EAGAIN)
+        ConnectionLost();
+}
+
+// The first question, answered within a while: a socket nobody serves counts as no compositor.
+bool Answers(wl_display* display) {
+    wl_callback* done = wl_display_sync(display);
+    std::uint64_t deadline = posix::NowMs() + kAnswerWithinMs;
+    bool answered = false;
+    static const wl_callback_listener listener = {
+        [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+    wl_callback_add_listener(done, &listener, &answered);
+    try {
+        while (!answered && posix::NowMs() < deadline) {
+            ReadUntil(deadline);
+            if (wl_display_dispatch_pending(display) < 0)
+                ConnectionLost();
+        }
+    } catch (const EOSError&) {
+        answered = false;
+    }
+    wl_callback_destroy(done);
+    return answered;
+}
+
+void Close() {
+    Globals& g = Wl();
+    DestroyWindows();
+    ReleaseSeat();
+    for (auto& output : g.outputs)
+        DestroyOutput(*output);
+    g.outputs.clear();
+    if (g.outputManager != nullptr)
+        zxdg_output_manager_v1_destroy(g.outputManager);
+    if (g.layerShell != nullptr)
+        zwlr_layer_shell_v1_destroy(g.layerShell);
+    if (g.wmBase != nullptr)
+        xdg_wm_base_destroy(g.wmBase);
+    if (g.shm != nullptr)
+        wl_shm_destroy(g.shm);
+    if (g.compositor != nullptr)
+        wl_compositor_destroy(g.compositor);
+    wl_registry_destroy(g.registry);
+    wl_display_disconnect(g.display);
+    g = Globals{};
+}
+
+std::uint64_t Now() { return posix::NowMs(); }
+std::string LastErrorText() { return "The pointer's position is unknown."; }
+void ShowWindowByHandle(std::uintptr_t, int) {}
+
+const host::Backend backend = {
+    .createWindow = CreateWindow,
+    .destroyWindow = DestroyWindow,
+    .showWindow = ShowWindow,
+    .hideWindow = HideWindow,
+    .applyLook = ApplyLook,
+    .applyCursor = ApplyWindowCursor,
+    .present = Present,
+    .flush = Flush,
+    .drawText = nullptr,
+    .dispatch = Dispatch,
+    .wait = Wait,
+    .now = Now,
+    .pointerPosition = PointerPosition,
+    .lastErrorText = LastErrorText,
+    .findWindow = nullptr,
+    .showWindowByHandle = ShowWindowByHandle,
+    .pixelsPerInch = nullptr,
+    .reportError = nullptr,
+    .close = Close,
+};
+
+std::string OutputNames() {
+    std::string names;
+    for (const auto& output : Wl().outputs)
+        names += (names.empty() ? "" : ", ") + output->name;
+    return names;
+}
+
+// What the program cannot do without, checked before anything shows.
+void CheckGlobals() {
+    Globals& g = Wl();
+    if (g.compositor == nullptr || g.shm == nullptr)
+        throw EOSError("the Wayland compositor offers no wl_compositor 4 or no wl_shm");
+    if (g.wmBase == nullptr)
+        throw EOSError("the Wayland compositor offers no xdg_wm_base");
+    if (g.outputs.empty())
+        throw EOSError("the Wayland compositor has no outputs");
+    if (!g.saverOutput.empty() && SaverOutput()->name != g.saverOutput)
+        throw EOSError("there is no output named " + g.saverOutput + "; there are " +
+                       OutputNames());
+}
+
+} // namespace
+
+Globals& Wl() {
+    static Globals globals;
+    return globals;
+}
+
+const host::Backend* Connect(const Options& options) {
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr)
+        return nullptr;
+    Globals& g = Wl();
+    g.display = display;
+    if (!Answers(display)) {
+        wl_display_disconnect(display);
+        g = Globals{};
+        return nullptr;
+    }
+    posix::CatchCloseSignals();
+    g.saverOutput = options.saverOutput;
+    g.registry = wl_display_get_registry(display);
+    wl_registry_add_listener(g.registry, &registryListener, nullptr);
+    // The globals, then what each says of itself, then what the outputs' xdg-output says.
+    for (int round = 0; round < 3; ++round)
+        if (wl_display_roundtrip(display) < 0)
+            ConnectionLost();
+    CheckGlobals();
+    return &backend;
+}
+
+} // namespace forms::wayland

@@ -1,0 +1,290 @@
+// The seat: keys through the keymap the compositor sends, read as the same key symbols X11 has
+// and turned into virtual keys by the shared table; the pointer's buttons and moves. Wayland
+// tells a client where the pointer is only while it is over one of its surfaces, and never
+// before: once a window covers the outputs, the first position reported is taken as where the
+// pointer stands, and any later report elsewhere is a move.
+#include "forms/keys/VirtualKeys.h"
+#include "forms/wayland/State.h"
+
+#include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <xkbcommon/xkbcommon.h>
+
+namespace forms::wayland {
+
+namespace {
+
+// Where the pointer is said to be until its first report, and where that report is then.
+constexpr TPoint kAssumedPosition{0, 0};
+
+struct Seat {
+    wl_seat* seat = nullptr;
+    wl_keyboard* keyboard = nullptr;
+    wl_pointer* pointer = nullptr;
+    xkb_context* context = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* state = nullptr;
+    Surface* keyFocus = nullptr;
+    Surface* pointerFocus = nullptr;
+    std::uint32_t enterSerial = 0;
+    unsigned buttons = 0; // ssLeft, ssRight, ssMiddle held
+    TPoint position;      // the last reported, in the compositor's space
+    bool anchored = false;
+    TPoint anchor; // the first position reported since a window began to cover the outputs
+} seat;
+
+void Handled() { ++Wl().events; }
+
+TShiftState Modifiers() {
+    unsigned shift = seat.buttons;
+    auto active = [](const char* name) {
+        return seat.state != nullptr &&
+               xkb_state_mod_name_is_active(seat.state, name, XKB_STATE_MODS_EFFECTIVE) > 0;
+    };
+    if (active(XKB_MOD_NAME_SHIFT))
+        shift |= ssShift;
+    if (active(XKB_MOD_NAME_CTRL))
+        shift |= ssCtrl;
+    if (active(XKB_MOD_NAME_ALT))
+        shift |= ssAlt;
+    return TShiftState(shift);
+}
+
+// --- keyboard ---
+
+void Keymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
+    Handled();
+    void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1
+                     ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
+                     : MAP_FAILED;
+    close(fd);
+    if (text == MAP_FAILED)
+        return;
+    xkb_keymap* keymap =
+        xkb_keymap_new_from_string(seat.context, static_cast<const char*>(text),
+                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    munmap(text, size);
+    if (keymap == nullptr)
+        return;
+    xkb_state_unref(seat.state);
+    xkb_keymap_unref(seat.keymap);
+    seat.keymap = keymap;
+    seat.state = xkb_state_new(keymap);
+}
+
+void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
+    seat.keyFocus =
+        surface != nullptr ? static_cast<Surface*>(wl_surface_get_user_data(surface)) : nullptr;
+}
+
+void KeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) { seat.keyFocus = nullptr; }
+
+// The key's symbol without modifiers, as X11's XLookupKeysym(event, 0) gives it.
+xkb_keysym_t UnshiftedSymbol(xkb_keycode_t code) {
+    const xkb_keysym_t* symbols = nullptr;
+    xkb_layout_index_t layout = xkb_state_key_get_layout(seat.state, code);
+    if (layout == XKB_LAYOUT_INVALID ||
+        xkb_keymap_key_get_syms_by_level(seat.keymap, code, layout, 0, &symbols) < 1)
+        return XKB_KEY_NoSymbol;
+    return symbols[0];
+}
+
+// The modifiers held are those before the key; Windows counts a modifier's own press.
+TShiftState WithOwnModifier(WORD vk, TShiftState held) {
+    switch (vk) {
+    case 0x10:
+        return held | ssShift;
+    case 0x11:
+        return held | ssCtrl;
+    case 0x12:
+        return held | ssAlt;
+    default:
+        return held;
+    }
+}
+
+void Key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+         std::uint32_t state) {
+    Handled();
+    if (state != WL_KEYBOARD_KEY_STATE_PRESSED || seat.keyFocus == nullptr || seat.state == nullptr)
+        return;
+    // Wayland's key codes are the kernel's; xkb's are X's, eight more.
+    WORD vk = keys::VirtualKeyOf(UnshiftedSymbol(key + 8));
+    host::KeyDown(seat.keyFocus->window->host, vk, WithOwnModifier(vk, Modifiers()));
+}
+
+void KeyboardModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                       std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+    if (seat.state != nullptr)
+        xkb_state_update_mask(seat.state, depressed, latched, locked, 0, 0, group);
+}
+
+void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+
+const wl_keyboard_listener keyboardListener = {Keymap, KeyboardEnter,     KeyboardLeave,
+                                               Key,    KeyboardModifiers, RepeatInfo};
+
+// --- pointer ---
+
+// Where a surface's origin is in the compositor's space: its output's corner, or for a window of
+// its own, where the window was placed.
+TPoint OriginOf(const Surface& s) {
+    TRect rect = s.output != nullptr ? s.output->rect : s.window->rect;
+    return {rect.Left, rect.Top};
+}
+
+void HideCursorIfAsked() {
+    if (seat.pointerFocus != nullptr && seat.pointerFocus->window->spec.cursor == crNone)
+        wl_pointer_set_cursor(seat.pointer, seat.enterSerial, nullptr, 0, 0);
+}
+
+void Moved(wl_fixed_t x, wl_fixed_t y) {
+    Handled();
+    Surface* s = seat.pointerFocus;
+    if (s == nullptr)
+        return;
+    TPoint origin = OriginOf(*s);
+    seat.position = {origin.x + wl_fixed_to_int(x), origin.y + wl_fixed_to_int(y)};
+    Window& w = *s->window;
+    if (w.covering && !seat.anchored) {
+        seat.anchored = true;
+        seat.anchor = seat.position;
+    }
+    host::MouseMove(w.host, Modifiers(), seat.position.x - w.rect.Left,
+                    seat.position.y - w.rect.Top);
+}
+
+void PointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+                  wl_fixed_t y) {
+    seat.pointerFocus =
+        surface != nullptr ? static_cast<Surface*>(wl_surface_get_user_data(surface)) : nullptr;
+    seat.enterSerial = serial;
+    HideCursorIfAsked();
+    // As on Windows, a window appearing under the pointer hears of it as a move.
+    Moved(x, y);
+}
+
+void PointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*) { seat.pointerFocus = nullptr; }
+
+void Motion(void*, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) { Moved(x, y); }
+
+// Left, right and middle raise a mouse-down; the side buttons, as on Windows, do not.
+void Button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
+            std::uint32_t state) {
+    Handled();
+    TMouseButton which = mbLeft;
+    unsigned own = 0;
+    switch (button) {
+    case BTN_LEFT:
+        which = mbLeft, own = ssLeft;
+        break;
+    case BTN_RIGHT:
+        which = mbRight, own = ssRight;
+        break;
+    case BTN_MIDDLE:
+        which = mbMiddle, own = ssMiddle;
+        break;
+    default:
+        return;
+    }
+    if (state != WL_POINTER_BUTTON_STATE_PRESSED) {
+        seat.buttons &= ~own;
+        return;
+    }
+    seat.buttons |= own;
+    Surface* s = seat.pointerFocus;
+    if (s == nullptr)
+        return;
+    const Window& w = *s->window;
+    host::MouseDown(w.host, which, Modifiers(), seat.position.x - w.rect.Left,
+                    seat.position.y - w.rect.Top);
+}
+
+void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) { Handled(); }
+void Frame(void*, wl_pointer*) {}
+void AxisSource(void*, wl_pointer*, std::uint32_t) {}
+void AxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+void AxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+void AxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+
+const wl_pointer_listener pointerListener = {PointerEnter, PointerLeave, Motion,     Button,
+                                             Axis,         Frame,        AxisSource, AxisStop,
+                                             AxisDiscrete, AxisValue120};
+
+// --- seat ---
+
+void Capabilities(void*, wl_seat* s, std::uint32_t capabilities) {
+    bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+    if (keyboard && seat.keyboard == nullptr) {
+        seat.keyboard = wl_seat_get_keyboard(s);
+        wl_keyboard_add_listener(seat.keyboard, &keyboardListener, nullptr);
+    } else if (!keyboard && seat.keyboard != nullptr) {
+        wl_keyboard_destroy(seat.keyboard);
+        seat.keyboard = nullptr;
+        seat.keyFocus = nullptr;
+    }
+    if (pointer && seat.pointer == nullptr) {
+        seat.pointer = wl_seat_get_pointer(s);
+        wl_pointer_add_listener(seat.pointer, &pointerListener, nullptr);
+    } else if (!pointer && seat.pointer != nullptr) {
+        wl_pointer_destroy(seat.pointer);
+        seat.pointer = nullptr;
+        seat.pointerFocus = nullptr;
+    }
+}
+
+void SeatName(void*, wl_seat*, const char*) {}
+
+const wl_seat_listener seatListener = {Capabilities, SeatName};
+
+} // namespace
+
+// One seat: the first the compositor offers.
+void BindSeat(std::uint32_t id, std::uint32_t version) {
+    if (seat.seat != nullptr)
+        return;
+    seat.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    seat.seat = static_cast<wl_seat*>(
+        wl_registry_bind(Wl().registry, id, &wl_seat_interface, std::min(version, 5u)));
+    wl_seat_add_listener(seat.seat, &seatListener, nullptr);
+}
+
+void ForgetSurface(const Surface& surface) {
+    if (seat.keyFocus == &surface)
+        seat.keyFocus = nullptr;
+    if (seat.pointerFocus == &surface)
+        seat.pointerFocus = nullptr;
+}
+
+void RestartPointer() { seat.anchored = false; }
+
+void ApplyCursor(const Window& window) {
+    if (seat.pointerFocus != nullptr && seat.pointerFocus->window == &window)
+        HideCursorIfAsked();
+}
+
+bool PointerPosition(TPoint& point) {
+    point = kAssumedPosition;
+    if (seat.anchored) {
+        point.x += seat.position.x - seat.anchor.x;
+        point.y += seat.position.y - seat.anchor.y;
+    }
+    return true;
+}
+
+void ReleaseSeat() {
+    if (seat.keyboard != nullptr)
+        wl_keyboard_destroy(seat.keyboard);
+    if (seat.pointer != nullptr)
+        wl_pointer_destroy(seat.pointer);
+    if (seat.seat != nullptr)
+        wl_seat_destroy(seat.seat);
+    xkb_state_unref(seat.state);
+    xkb_keymap_unref(seat.keymap);
+    xkb_context_unref(seat.context);
+    seat = Seat{};
+}
+
+} // namespace forms::wayland

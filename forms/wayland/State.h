@@ -1,0 +1,123 @@
+// What the parts of the Wayland backend share: the connection's globals, the outputs, and each
+// window's surfaces with their buffers.
+#pragma once
+
+#include "forms/host/Backend.h"
+
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+#include <wayland-client.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace forms::wayland {
+
+struct Surface;
+struct Window;
+
+struct Output {
+    std::uint32_t id = 0; // the registry's name of the global
+    wl_output* output = nullptr;
+    zxdg_output_v1* xdgOutput = nullptr;
+    std::string name; // the compositor's, e.g. HEADLESS-1 or DP-1
+    TRect rect;       // in the compositor's space
+};
+
+// What changed is kept per band of columns: a fixed number of tight rectangles, however the
+// changes fall, that a frame damages and a buffer catches up on. The saver's line crosses the
+// screen, so bands keep each rectangle close to the part of the line within it.
+constexpr int kBands = 16;
+using Bands = std::array<TRect, kBands>;
+
+struct Buffer {
+    Surface* owner = nullptr;
+    wl_buffer* buffer = nullptr;
+    std::byte* pixels = nullptr;
+    bool busy = false; // the compositor holds it until it releases it
+    Bands stale{};     // what it lacks of the window's pixels
+};
+
+// One wl_surface of a window: its toplevel, or its layer (or full-screen toplevel) on one output.
+struct Surface {
+    Window* window = nullptr;
+    Output* output = nullptr; // null: a window of its own size, on no output in particular
+    bool main = true;         // shows the window's pixels; the others show black
+    wl_surface* surface = nullptr;
+    zwlr_layer_surface_v1* layer = nullptr;
+    xdg_surface* xdgSurface = nullptr;
+    xdg_toplevel* toplevel = nullptr;
+    int offeredWidth = 0, offeredHeight = 0; // the toplevel's last configure
+    bool configured = false;
+    int width = 0, height = 0; // of the buffers
+    std::byte* memory = nullptr;
+    std::size_t memorySize = 0;
+    std::array<Buffer, 2> buffers;
+    Bands damage{};       // changed since the last commit
+    bool pending = false; // has a change to commit
+    wl_callback* frame = nullptr;
+    std::uint64_t frameAsked = 0;
+};
+
+struct Window : host::BackendWindow {
+    PlatformWindow* host = nullptr;
+    platform::WindowSpec spec;
+    bool shown = false;
+    bool activated = false;
+    bool covering = false; // has surfaces on the outputs
+    TRect rect;            // the client area, in the compositor's space
+    std::vector<std::unique_ptr<Surface>> surfaces;
+};
+
+struct Globals {
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_compositor* compositor = nullptr;
+    wl_shm* shm = nullptr;
+    xdg_wm_base* wmBase = nullptr;
+    zwlr_layer_shell_v1* layerShell = nullptr;
+    zxdg_output_manager_v1* outputManager = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs;
+    std::vector<Window*> windows;
+    std::string saverOutput; // the output the saver takes, by name; empty: the first
+    unsigned events = 0;     // events handled, for dispatch's answer
+};
+Globals& Wl();
+
+// --- Window.cpp ---
+const Output* SaverOutput();
+// The output has gone, or its surface was closed: that surface goes, and a window whose pixels
+// it showed is asked to close.
+void OutputGone(const Output& output);
+void SurfaceClosed(Surface& surface);
+// Commits what frames and released buffers held back, for a window whose surfaces wait.
+void CommitWaiting();
+std::optional<std::uint64_t> NextCommitDue();
+void DestroyWindows();
+// The table's window functions.
+host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host);
+void DestroyWindow(host::BackendWindow* window);
+void ShowWindow(host::BackendWindow* window);
+void HideWindow(host::BackendWindow* window);
+void ApplyLook(host::BackendWindow* window, const platform::WindowLook& look);
+void ApplyWindowCursor(host::BackendWindow* window, TCursor cursor);
+host::PresentStats Present(host::BackendWindow* window, const raster::Surface& pixels,
+                           const raster::Changes& changes);
+
+// --- Input.cpp ---
+void BindSeat(std::uint32_t id, std::uint32_t version);
+void ForgetSurface(const Surface& surface);
+// A window has begun to cover the outputs: the pointer's next report is where it is.
+void RestartPointer();
+void ApplyCursor(const Window& window);
+bool PointerPosition(TPoint& point);
+void ReleaseSeat();
+
+} // namespace forms::wayland

@@ -1,0 +1,501 @@
+// Windows on Wayland: a window shows as an xdg_toplevel of its own size, or, once it covers the
+// screen, as a layer surface on the overlay layer of every output (a full-screen toplevel per
+// output where the compositor has no layer shell). The saver's output shows the window's pixels,
+// the others black. Each surface has two buffers in one shared-memory pool; a frame writes into
+// a buffer the compositor has released what that buffer lacks, and damages the bands of columns
+// that changed since the last commit. Frame callbacks pace the commits; one that has not come
+// within a while is not waited for, since a surface nobody sees may never get it.
+#include "forms/host/Host.h"
+#include "forms/posix/EventLoop.h"
+#include "forms/raster/PixelFormat.h"
+#include "forms/wayland/State.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace forms::wayland {
+
+namespace {
+
+constexpr std::uint64_t kFrameWaitMs = 100;
+constexpr std::uint32_t kAllEdges =
+    ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+
+const raster::PixelFormat& Xrgb8888() {
+    static const raster::PixelFormat format(0xFF0000, 0xFF00, 0xFF);
+    return format;
+}
+
+int Stride(int width) { return width * 4; }
+
+// --- bands ---
+
+int BandWidth(int width) { return (width + kBands - 1) / kBands; }
+
+void Extend(TRect& rect, TRect with) {
+    if (with.Width() <= 0 || with.Height() <= 0)
+        return;
+    if (rect.Width() <= 0 || rect.Height() <= 0) {
+        rect = with;
+        return;
+    }
+    rect = {std::min(rect.Left, with.Left), std::min(rect.Top, with.Top),
+            std::max(rect.Right, with.Right), std::max(rect.Bottom, with.Bottom)};
+}
+
+void ExtendAll(Bands& bands, const Bands& with) {
+    for (int i = 0; i < kBands; ++i)
+        Extend(bands[std::size_t(i)], with[std::size_t(i)]);
+}
+
+Bands WholeBands(int width, int height) {
+    Bands bands{};
+    int step = BandWidth(width);
+    for (int i = 0; i < kBands; ++i)
+        bands[std::size_t(i)] = {std::min(i * step, width), 0, std::min((i + 1) * step, width),
+                                 height};
+    return bands;
+}
+
+Bands BandsOf(const raster::Changes& changes, int width, int height) {
+    if (changes.whole)
+        return WholeBands(width, height);
+    Bands bands{};
+    int step = BandWidth(width);
+    for (const raster::PixelChange& change : changes.pixels) {
+        int x = int(change.index % std::uint32_t(width));
+        int y = int(change.index / std::uint32_t(width));
+        Extend(bands[std::size_t(x / step)], {x, y, x + 1, y + 1});
+    }
+    return bands;
+}
+
+std::uint32_t Area(const Bands& bands) {
+    std::uint32_t area = 0;
+    for (const TRect& band : bands)
+        if (band.Width() > 0 && band.Height() > 0)
+            area += std::uint32_t(band.Width() * band.Height());
+    return area;
+}
+
+// --- buffers ---
+
+void BufferReleased(void* data, wl_buffer*);
+const wl_buffer_listener bufferListener = {BufferReleased};
+
+void DropBuffers(Surface& s) {
+    for (Buffer& b : s.buffers) {
+        if (b.buffer != nullptr)
+            wl_buffer_destroy(b.buffer);
+        b = Buffer{};
+    }
+    if (s.memory != nullptr)
+        munmap(s.memory, s.memorySize);
+    s.memory = nullptr;
+}
+
+void MakeBuffers(Surface& s, int width, int height) {
+    DropBuffers(s);
+    s.width = width;
+    s.height = height;
+    std::size_t one = std::size_t(Stride(width)) * std::size_t(height);
+    s.memorySize = 2 * one;
+    int fd = memfd_create("tavik", MFD_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, off_t(s.memorySize)) != 0)
+        throw EOSError("no shared memory for a window's pixels");
+    void* memory = mmap(nullptr, s.memorySize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        close(fd);
+        throw EOSError("no shared memory for a window's pixels");
+    }
+    s.memory = static_cast<std::byte*>(memory);
+    wl_shm_pool* pool = wl_shm_create_pool(Wl().shm, fd, std::int32_t(s.memorySize));
+    for (std::size_t i = 0; i < s.buffers.size(); ++i) {
+        Buffer& b = s.buffers[i];
+        b.owner = &s;
+        b.pixels = s.memory + i * one;
+        b.buffer = wl_shm_pool_create_buffer(pool, std::int32_t(i * one), width, height,
+                                             Stride(width), WL_SHM_FORMAT_XRGB8888);
+        wl_buffer_add_listener(b.buffer, &bufferListener, &b);
+        b.stale = WholeBands(width, height);
+    }
+    wl_shm_pool_destroy(pool);
+    close(fd);
+    s.damage = WholeBands(width, height);
+    s.pending = true;
+}
+
+Buffer* FreeBuffer(Surface& s) {
+    for (Buffer& b : s.buffers)
+        if (!b.busy)
+            return &b;
+    return nullptr;
+}
+
+// Brings the buffer up to date: the window's pixels, or black.
+bool CatchUp(const Surface& s, Buffer& b) {
+    const raster::Surface* pixels = s.main ? &host::PixelsOf(s.window->host) : nullptr;
+    if (pixels != nullptr && (pixels->Width() != s.width || pixels->Height() != s.height))
+        return false; // a new size is on its way, with pixels of its own
+    for (const TRect& band : b.stale) {
+        if (band.Width() <= 0 || band.Height() <= 0)
+            continue;
+        if (pixels != nullptr) {
+            Xrgb8888().Convert32(*pixels, band, b.pixels, std::size_t(Stride(s.width)));
+            continue;
+        }
+        for (int y = band.Top; y < band.Bottom; ++y)
+            std::memset(b.pixels + std::size_t(y) * std::size_t(Stride(s.width)) +
+                            std::size_t(band.Left) * 4,
+                        0, std::size_t(band.Width()) * 4);
+    }
+    b.stale = {};
+    return true;
+}
+
+void FrameDone(void* data, wl_callback* callback, std::uint32_t);
+const wl_callback_listener frameListener = {FrameDone};
+
+bool FrameDue(const Surface& s) {
+    return s.frame == nullptr || posix::NowMs() >= s.frameAsked + kFrameWaitMs;
+}
+
+// Commits the surface's pending change when its last frame has been shown (or not shown within
+// a while) and a buffer is free; returns the pixels damaged.
+std::uint32_t TryCommit(Surface& s) {
+    if (!s.configured || !s.pending || s.memory == nullptr || !FrameDue(s))
+        return 0;
+    Buffer* b = FreeBuffer(s);
+    if (b == nullptr || !CatchUp(s, *b))
+        return 0;
+    wl_surface_attach(s.surface, b->buffer, 0, 0);
+    for (const TRect& band : s.damage)
+        if (band.Width() > 0 && band.Height() > 0)
+            wl_surface_damage_buffer(s.surface, band.Left, band.Top, band.Width(), band.Height());
+    std::uint32_t sent = Area(s.damage);
+    s.damage = {};
+    if (s.frame != nullptr)
+        wl_callback_destroy(s.frame);
+    s.frame = wl_surface_frame(s.surface);
+    wl_callback_add_listener(s.frame, &frameListener, &s);
+    s.frameAsked = posix::NowMs();
+    wl_surface_commit(s.surface);
+    b->busy = true;
+    s.pending = false;
+    return sent;
+}
+
+void BufferReleased(void* data, wl_buffer*) {
+    Buffer& b = *static_cast<Buffer*>(data);
+    b.busy = false;
+    TryCommit(*b.owner);
+}
+
+void FrameDone(void* data, wl_callback* callback, std::uint32_t) {
+    Surface& s = *static_cast<Surface*>(data);
+    wl_callback_destroy(callback);
+    s.frame = nullptr;
+    TryCommit(s);
+}
+
+// --- where a window stands ---
+
+TRect Centred(TRect within, int width, int height) {
+    int left = within.Left + (within.Width() - width) / 2;
+    int top = within.Top + (within.Height() - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
+Surface* MainSurface(Window& w) {
+    for (auto& s : w.surfaces)
+        if (s->main)
+            return s.get();
+    return nullptr;
+}
+
+void Place(Window& w, TRect rect) {
+    w.rect = rect;
+    host::Placed(w.host, rect, rect.Width(), rect.Height());
+}
+
+// Where the window would be now: the saver's output when it covers, else its own size, centred
+// on the first output or where it asked to be.
+TRect WantedRect(const Window& w) {
+    const Output* output = SaverOutput();
+    if (w.spec.look.CoversScreen() && output != nullptr)
+        return output->rect;
+    int width = std::max(w.spec.clientWidth, 1), height = std::max(w.spec.clientHeight, 1);
+    if (w.spec.placement == poScreenCenter && output != nullptr)
+        return Centred(output->rect, width, height);
+    return {w.spec.position.x, w.spec.position.y, w.spec.position.x + width,
+            w.spec.position.y + height};
+}
+
+// The surface's size is settled: buffers of that size, and the window told of it.
+void Configured(Surface& s, int width, int height) {
+    Window& w = *s.window;
+    ++Wl().events;
+    bool first = !s.configured;
+    s.configured = true;
+    if (width != s.width || height != s.height || s.memory == nullptr)
+        MakeBuffers(s, width, height);
+    if (s.main && (width != w.rect.Width() || height != w.rect.Height()))
+        Place(w, {w.rect.Left, w.rect.Top, w.rect.Left + width, w.rect.Top + height});
+    if (first && s.main && !w.activated) {
+        w.activated = true;
+        host::Viewable(w.host, true);
+        host::Activated(w.host);
+    }
+    TryCommit(s);
+}
+
+void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial,
+                    std::uint32_t width, std::uint32_t height) {
+    Surface& s = *static_cast<Surface*>(data);
+    zwlr_layer_surface_v1_ack_configure(layer, serial);
+    Configured(s, int(width), int(height));
+}
+
+void LayerClosed(void* data, zwlr_layer_surface_v1*) {
+    SurfaceClosed(*static_cast<Surface*>(data));
+}
+
+const zwlr_layer_surface_v1_listener layerListener = {LayerConfigure, LayerClosed};
+
+void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
+                       wl_array*) {
+    Surface& s = *static_cast<Surface*>(data);
+    s.offeredWidth = width;
+    s.offeredHeight = height;
+}
+
+void ToplevelClose(void* data, xdg_toplevel*) {
+    ++Wl().events;
+    host::CloseRequested(static_cast<Surface*>(data)->window->host);
+}
+
+void ToplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
+void ToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
+
+const xdg_toplevel_listener toplevelListener = {ToplevelConfigure, ToplevelClose, ToplevelBounds,
+                                                ToplevelCapabilities};
+
+// A window of its own keeps its size; a full-screen one takes the size offered, or its
+// output's when the compositor leaves that to the client.
+void XdgConfigure(void* data, xdg_surface* xdgSurface, std::uint32_t serial) {
+    Surface& s = *static_cast<Surface*>(data);
+    xdg_surface_ack_configure(xdgSurface, serial);
+    TRect own = s.output != nullptr ? s.output->rect : s.window->rect;
+    bool offered = s.output != nullptr && s.offeredWidth > 0 && s.offeredHeight > 0;
+    Configured(s, offered ? s.offeredWidth : own.Width(), offered ? s.offeredHeight : own.Height());
+}
+
+const xdg_surface_listener xdgSurfaceListener = {XdgConfigure};
+
+void MakeLayer(Surface& s) {
+    s.layer = zwlr_layer_shell_v1_get_layer_surface(Wl().layerShell, s.surface, s.output->output,
+                                                    ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "tavik");
+    zwlr_layer_surface_v1_add_listener(s.layer, &layerListener, &s);
+    zwlr_layer_surface_v1_set_anchor(s.layer, kAllEdges);
+    zwlr_layer_surface_v1_set_exclusive_zone(s.layer, -1);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(
+        s.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+}
+
+// A fixed size makes a tiling compositor float the window at that size.
+void MakeToplevel(Surface& s) {
+    const Window& w = *s.window;
+    s.xdgSurface = xdg_wm_base_get_xdg_surface(Wl().wmBase, s.surface);
+    xdg_surface_add_listener(s.xdgSurface, &xdgSurfaceListener, &s);
+    s.toplevel = xdg_surface_get_toplevel(s.xdgSurface);
+    xdg_toplevel_add_listener(s.toplevel, &toplevelListener, &s);
+    xdg_toplevel_set_title(s.toplevel, w.spec.caption.c_str());
+    xdg_toplevel_set_app_id(s.toplevel, "tavik");
+    if (s.output != nullptr) {
+        xdg_toplevel_set_fullscreen(s.toplevel, s.output->output);
+        return;
+    }
+    xdg_toplevel_set_min_size(s.toplevel, w.rect.Width(), w.rect.Height());
+    xdg_toplevel_set_max_size(s.toplevel, w.rect.Width(), w.rect.Height());
+}
+
+void AddSurface(Window& w, Output* output, bool main) {
+    auto s = std::make_unique<Surface>();
+    s->window = &w;
+    s->output = output;
+    s->main = main;
+    s->surface = wl_compositor_create_surface(Wl().compositor);
+    wl_surface_set_user_data(s->surface, s.get());
+    if (output != nullptr && Wl().layerShell != nullptr)
+        MakeLayer(*s);
+    else
+        MakeToplevel(*s);
+    wl_surface_commit(s->surface);
+    w.surfaces.push_back(std::move(s));
+}
+
+void DestroySurface(Surface& s) {
+    ForgetSurface(s);
+    if (s.frame != nullptr)
+        wl_callback_destroy(s.frame);
+    DropBuffers(s);
+    if (s.layer != nullptr)
+        zwlr_layer_surface_v1_destroy(s.layer);
+    if (s.toplevel != nullptr)
+        xdg_toplevel_destroy(s.toplevel);
+    if (s.xdgSurface != nullptr)
+        xdg_surface_destroy(s.xdgSurface);
+    wl_surface_destroy(s.surface);
+}
+
+void DropSurfaces(Window& w) {
+    for (auto& s : w.surfaces)
+        DestroySurface(*s);
+    w.surfaces.clear();
+}
+
+// The surfaces follow what the window is: none while hidden, a toplevel, or one per output.
+void Rebuild(Window& w) {
+    bool covering = w.shown && w.spec.look.CoversScreen();
+    if (!w.shown || covering != w.covering)
+        DropSurfaces(w);
+    if (covering && !w.covering)
+        RestartPointer();
+    w.covering = covering;
+    if (!w.shown)
+        return;
+    if (!covering) {
+        if (w.surfaces.empty())
+            AddSurface(w, nullptr, true);
+        return;
+    }
+    const Output* saver = SaverOutput();
+    for (auto& output : Wl().outputs) {
+        bool has = std::any_of(w.surfaces.begin(), w.surfaces.end(),
+                               [&](const auto& s) { return s->output == output.get(); });
+        if (!has)
+            AddSurface(w, output.get(), output.get() == saver);
+    }
+}
+
+void RemoveSurface(Window& w, Surface& s) {
+    bool main = s.main;
+    DestroySurface(s);
+    std::erase_if(w.surfaces, [&](const auto& each) { return each.get() == &s; });
+    if (main)
+        host::CloseRequested(w.host);
+}
+
+} // namespace
+
+// --- the table's window functions ---
+
+host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host) {
+    auto w = std::make_unique<Window>();
+    w->host = host;
+    w->spec = spec;
+    Wl().windows.push_back(w.get());
+    Place(*w, WantedRect(*w));
+    return w.release();
+}
+
+void DestroyWindow(host::BackendWindow* backend) {
+    auto* window = static_cast<Window*>(backend);
+    DropSurfaces(*window);
+    std::erase(Wl().windows, window);
+    delete window;
+}
+
+void ShowWindow(host::BackendWindow* backend) {
+    auto* window = static_cast<Window*>(backend);
+    window->shown = true;
+    Rebuild(*window);
+}
+
+void HideWindow(host::BackendWindow* backend) {
+    auto* window = static_cast<Window*>(backend);
+    window->shown = false;
+    window->activated = false;
+    Rebuild(*window);
+    host::Viewable(window->host, false);
+}
+
+void ApplyLook(host::BackendWindow* backend, const platform::WindowLook& look) {
+    auto* window = static_cast<Window*>(backend);
+    window->spec.look = look;
+    TRect wanted = WantedRect(*window);
+    if (wanted != window->rect)
+        Place(*window, wanted);
+    Rebuild(*window);
+}
+
+void ApplyWindowCursor(host::BackendWindow* backend, TCursor cursor) {
+    auto* window = static_cast<Window*>(backend);
+    window->spec.cursor = cursor;
+    ApplyCursor(*window);
+}
+
+host::PresentStats Present(host::BackendWindow* backend, const raster::Surface& pixels,
+                           const raster::Changes& changes) {
+    Surface* s = MainSurface(*static_cast<Window*>(backend));
+    if (s == nullptr || s->memory == nullptr || pixels.Width() != s->width ||
+        pixels.Height() != s->height)
+        return {}; // the surface's first frame or its new size brings every pixel
+    Bands bands = BandsOf(changes, s->width, s->height);
+    ExtendAll(s->damage, bands);
+    for (Buffer& b : s->buffers)
+        ExtendAll(b.stale, bands);
+    s->pending = true;
+    std::uint32_t changed =
+        changes.whole ? std::uint32_t(s->width * s->height) : std::uint32_t(changes.pixels.size());
+    std::uint32_t sent = TryCommit(*s);
+    return {sent == 0 ? 0u : std::uint32_t(kBands), changed, sent};
+}
+
+const Output* SaverOutput() {
+    const auto& outputs = Wl().outputs;
+    for (const auto& output : outputs)
+        if (output->name == Wl().saverOutput)
+            return output.get();
+    return outputs.empty() ? nullptr : outputs.front().get();
+}
+
+// A window has at most one surface on an output.
+void OutputGone(const Output& output) {
+    for (Window* w : std::vector<Window*>(Wl().windows)) {
+        auto on = std::find_if(w->surfaces.begin(), w->surfaces.end(),
+                               [&](const auto& s) { return s->output == &output; });
+        if (on != w->surfaces.end())
+            RemoveSurface(*w, **on);
+    }
+}
+
+void SurfaceClosed(Surface& surface) {
+    ++Wl().events;
+    RemoveSurface(*surface.window, surface);
+}
+
+void CommitWaiting() {
+    for (Window* w : Wl().windows)
+        for (auto& s : w->surfaces)
+            TryCommit(*s);
+}
+
+std::optional<std::uint64_t> NextCommitDue() {
+    std::optional<std::uint64_t> due;
+    for (Window* w : Wl().windows)
+        for (auto& s : w->surfaces)
+            if (s->pending && s->frame != nullptr)
+                due = std::min(due.value_or(UINT64_MAX), s->frameAsked + kFrameWaitMs);
+    return due;
+}
+
+void DestroyWindows() {
+    for (Window* w : Wl().windows)
+        DropSurfaces(*w);
+}
+
+} // namespace forms::wayland

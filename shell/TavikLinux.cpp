@@ -1,0 +1,87 @@
+// Tavik's program entry on Linux: the saver on Wayland or on X11, whichever session it finds, or
+// as an XScreenSaver hack drawing into a window it is given, which is X11's alone.
+#include "forms/Forms.h"
+#include "forms/host/Host.h"
+#include "forms/wayland/Wayland.h"
+#include "saver/MainUnit.h"
+#include "shell/LinuxDisplay.h"
+#include "shell/ProgramOptions.h"
+#include "shell/StartUp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+namespace tavik {
+std::string_view MainDescription();
+}
+
+namespace {
+
+constexpr const char* kProgram = "tavik";
+
+forms::host::Options HostOptions(const tavik::ProgramOptions& options) {
+    forms::host::Options host;
+    host.programName = kProgram;
+    host.commandLine = options.formCommandLine;
+    host.resources.emplace("TMAIN", tavik::MainDescription());
+    return host;
+}
+
+int RunForms(const tavik::ProgramOptions& options) {
+    forms::TApplication application;
+    if (!tavik::StartUp(application, Main))
+        return 1;
+    if (options.mode == tavik::ProgramOptions::Mode::Hack) {
+        // The window is the saver's surface from the first moment: there is no start-up
+        // window to show, so the start-up tick comes at once.
+        application.ShowMainForm();
+        Main->TimerStart->Tick();
+    }
+    application.Run();
+    return 0;
+}
+
+// The first display system that answers, open; throws with a one-line reason when none does.
+const forms::host::Backend& OpenBackend(const tavik::ProgramOptions& options) {
+    bool hack = options.mode == tavik::ProgramOptions::Mode::Hack;
+    std::vector<tavik::DisplaySystem> candidates = tavik::DisplayCandidates(std::getenv, hack);
+    if (candidates.empty())
+        throw forms::EOSError("no display: neither WAYLAND_DISPLAY nor DISPLAY names one");
+    for (tavik::DisplaySystem system : candidates) {
+        if (system == tavik::DisplaySystem::X11)
+            return tavik::OpenX11(options);
+        if (const auto* backend = forms::wayland::Connect({options.output}))
+            return *backend;
+    }
+    throw forms::EOSError("no Wayland compositor answers, and DISPLAY names no X display");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv, argv + argc);
+    tavik::ProgramOptions options =
+        tavik::ReadProgramOptions(args, std::getenv("XSCREENSAVER_WINDOW"));
+    switch (options.mode) {
+    case tavik::ProgramOptions::Mode::Help:
+        std::fputs(tavik::Usage().data(), stdout);
+        return 0;
+    case tavik::ProgramOptions::Mode::Invalid:
+        std::fprintf(stderr, "%s: %s\n", kProgram, options.error.c_str());
+        return 1;
+    case tavik::ProgramOptions::Mode::Saver:
+    case tavik::ProgramOptions::Mode::Hack:
+        break;
+    }
+    try {
+        forms::host::Options host = HostOptions(options);
+        forms::host::Session session(OpenBackend(options), host);
+        return RunForms(options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
+        return 1;
+    }
+}

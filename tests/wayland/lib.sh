@@ -1,0 +1,199 @@
+# Shared by the tests that run the Linux program in a headless Wayland compositor: sway (which
+# has the layer shell) or weston (which has not), screenshots with grim, keys with wtype and the
+# pointer through the tests' own virtual pointer. Sourced by each test script; CTest sets the
+# environment (tests/wayland/CMakeLists.txt):
+#   TAVIK_PROGRAM, TAVIK_MATCH, TAVIK_POINTER, TAVIK_INPUT_CASES, TAVIK_OUT
+# sway refuses to run as root, so under root the compositor runs as nobody; its clients connect
+# to its socket as whoever runs the test.
+set -uo pipefail
+wayland_tests=$(dirname "${BASH_SOURCE[0]}")
+source "$wayland_tests/../lib/checks.sh"
+source "$wayland_tests/../lib/display.sh"
+source "$wayland_tests/../lib/program.sh"
+: "${TAVIK_PROGRAM:?}" "${TAVIK_MATCH:?}" "${TAVIK_POINTER:?}" "${TAVIK_OUT:?}"
+tavik_match=$TAVIK_MATCH
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET TAVIK_DISPLAY
+
+work=$(mktemp -d)
+chmod 755 "$work"
+saver_errors=$work/stderr
+compositor_pid=
+compositor_log=$work/compositor.log
+pointer_pid=
+helper_pids=()
+output_names=()
+
+# "${as_user[@]}" COMMAND...: runs COMMAND as the compositor's user.
+if ((EUID == 0)); then
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    compositor_owner=nobody:nogroup
+else
+    as_user=()
+    compositor_owner=
+fi
+
+end_test() {
+    local pid
+    exec 7>&- 2>/dev/null
+    for pid in $saver_pid $pointer_pid "${helper_pids[@]}" $compositor_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap end_test EXIT
+
+# --- the compositor ---
+
+# A runtime directory for the compositor, owned by its user, mode 0700 as Wayland wants.
+make_runtime_dir() {
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    [[ -z $compositor_owner ]] || chown "$compositor_owner" "$XDG_RUNTIME_DIR"
+}
+
+wayland_socket_ready() {
+    local socket
+    for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
+        [[ -S $socket ]] || continue
+        export WAYLAND_DISPLAY=${socket##*/}
+        return 0
+    done
+    return 1
+}
+
+# sway_outputs_ready: sway reports every output at the size asked for.
+sway_outputs_ready() {
+    local sizes
+    sizes=$(swaymsg -t get_outputs -r 2>/dev/null |
+        jq -r '.[] | select(.active) | "\(.current_mode.width)x\(.current_mode.height)"' |
+        sort | uniq -c | awk '{print $1" "$2}')
+    [[ $sizes == "${#output_names[@]} ${screen_width}x${screen_height}" ]]
+}
+
+# start_sway WIDTH HEIGHT [OUTPUTS]: a headless sway with OUTPUTS outputs (1 by default) of that
+# size side by side, named HEADLESS-1, HEADLESS-2, ...; sets WAYLAND_DISPLAY, SWAYSOCK,
+# screen_width, screen_height and output_names.
+start_sway() {
+    local width=$1 height=$2 outputs=${3:-1} i config
+    make_runtime_dir
+    config=$XDG_RUNTIME_DIR/sway.config
+    {
+        echo "xwayland disable"
+        for ((i = 1; i <= outputs; i++)); do
+            echo "output HEADLESS-$i mode ${width}x${height} position $(((i - 1) * width)) 0"
+        done
+    } >"$config"
+    [[ -z $compositor_owner ]] || chown "$compositor_owner" "$config"
+    screen_width=$width
+    screen_height=$height
+    output_names=()
+    for ((i = 1; i <= outputs; i++)); do output_names+=("HEADLESS-$i"); done
+    (cd "$XDG_RUNTIME_DIR" && WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=$outputs exec "${as_user[@]}" sway -c "$config") \
+        >"$compositor_log" 2>&1 &
+    compositor_pid=$!
+    wait_until 20 "sway makes its socket" wayland_socket_ready || die "sway did not start: $(tail -5 "$compositor_log")"
+    wait_until 20 "sway answers" sway_ipc_ready || die "sway does not answer"
+    wait_until 20 "sway's outputs are ${width}x${height}" sway_outputs_ready ||
+        die "sway's outputs: $(swaymsg -t get_outputs -r | jq -c '[.[] | .current_mode]')"
+}
+
+sway_ipc_ready() {
+    local socket
+    for socket in "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
+        [[ -S $socket ]] || continue
+        export SWAYSOCK=$socket
+        swaymsg -t get_version >/dev/null 2>&1 && return 0
+    done
+    return 1
+}
+
+# start_weston WIDTH HEIGHT: a headless weston with one output of that size, and no layer shell;
+# --debug lets weston-screenshooter take screenshots.
+start_weston() {
+    local width=$1 height=$2
+    make_runtime_dir
+    screen_width=$width
+    screen_height=$height
+    output_names=(headless)
+    (cd "$XDG_RUNTIME_DIR" && exec "${as_user[@]}" weston --backend=headless-backend.so \
+        --use-pixman --debug --width="$width" --height="$height" --socket=wayland-1 \
+        --idle-time=0) \
+        >"$compositor_log" 2>&1 &
+    compositor_pid=$!
+    wait_until 20 "weston makes its socket" wayland_socket_ready || die "weston did not start: $(tail -5 "$compositor_log")"
+}
+
+stop_compositor() {
+    kill "$compositor_pid" 2>/dev/null
+    wait "$compositor_pid" 2>/dev/null
+    compositor_pid=
+}
+
+# --- the program ---
+
+# --- pictures ---
+
+# screenshot FILE [OUTPUT]: what an output shows (the first one by default), the pointer left
+# out; grim -c draws it in as well (screenshot_with_pointer).
+screenshot() {
+    if [[ ${output_names[0]} == headless ]]; then
+        weston_screenshot "$1"
+    else
+        grim -o "${2:-${output_names[0]}}" "$1"
+    fi
+}
+weston_screenshot() {
+    local shots=$work/shots
+    rm -rf "$shots" && mkdir -p "$shots" &&
+        (cd "$shots" && weston-screenshooter >/dev/null 2>&1) &&
+        mv "$shots"/wayland-screenshot-*.png "$1"
+}
+screenshot_with_pointer() { grim -c -o "${2:-${output_names[0]}}" "$1"; }
+
+# The colour of every pixel of a picture, one line of "COUNT COLOUR" per colour.
+colours_of() { convert "$1" -format %c histogram:info:- | sed -E 's/^ *([0-9]+):.*(#[0-9A-F]{6}).*/\1 \2/'; }
+
+# output_is_black OUTPUT: every pixel of the output is black.
+output_is_black() {
+    screenshot "$work/black.png" "$1" &&
+        [[ $(colours_of "$work/black.png") == "$((screen_width * screen_height)) #000000" ]]
+}
+
+# The saver covers an output (the first by default) once it shows black with the white line
+# drawn, and nothing of the compositor's own grey background.
+saver_covers() {
+    screenshot "$work/cover.png" "${1:-${output_names[0]}}" || return 1
+    local colours
+    colours=$(colours_of "$work/cover.png")
+    grep -q ' #000000$' <<<"$colours" && grep -q ' #FFFFFF$' <<<"$colours" &&
+        ! grep -q ' #3F3F3F$' <<<"$colours"
+}
+wait_saver_covers() { wait_until 20 "the saver covers the screen" saver_covers; }
+
+# --- input ---
+
+# start_pointer: the tests' virtual pointer, alive until the test ends; commands go to it
+# through pointer (below).
+start_pointer() {
+    mkfifo "$work/pointer.in"
+    "$TAVIK_POINTER" <"$work/pointer.in" >"$work/pointer.out" 2>&1 &
+    pointer_pid=$!
+    exec 7>"$work/pointer.in"
+    wait_until 10 "the virtual pointer is ready" grep -q '^ready' "$work/pointer.out" ||
+        die "no virtual pointer: $(cat "$work/pointer.out")"
+}
+
+# pointer COMMAND...: one command to the virtual pointer (move DX DY, button CODE, wheel AXIS
+# STEPS), once the compositor has seen it.
+pointer() {
+    local done_before
+    done_before=$(grep -c '^done' "$work/pointer.out")
+    echo "$*" >&7
+    wait_until 10 "the pointer did $*" pointer_did $((done_before + 1))
+}
+pointer_did() { (($(grep -c '^done' "$work/pointer.out") >= $1)); }
+
+key() { wtype -s 50 "$@"; }

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# pixels.sh sway|weston WIDTH HEIGHT: a screenshot of `tavik /s` equals, pixel for pixel, the
+# simulated window system's screen after some frame: on sway as a layer surface, on weston, which
+# has no layer shell, as a full-screen window. When no frame matches, the closest, the
+# screenshot and their difference are left in the build tree.
+source "$(dirname "$0")/lib.sh"
+
+compositor=${1:?sway or weston}
+width=${2:?width}
+height=${3:?height}
+out=$TAVIK_OUT/pixels-$compositor-${width}x${height}
+rm -rf "$out"
+
+"start_$compositor" "$width" "$height"
+start_saver /s
+wait_saver_covers || die "the saver did not start: $(cat "$saver_errors")"
+
+# By this frame the landscape the saver made has crossed the whole screen.
+least_frame=$((width / 8 + 10))
+check_screen_is_frame "the screen at ${width}x${height} on $compositor" "$out" "$least_frame"
+check "still running after the captures" yes "$(running)"
+check "nothing on standard error" "" "$(cat "$saver_errors")"
+
+finish
