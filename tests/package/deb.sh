@@ -23,6 +23,7 @@ check "Architecture" "$architecture" "$(field Architecture)"
 
 check "the package's files, with their modes and owners" \
     "$(printf '%s\n' \
+        "lrwxrwxrwx root/root ./usr/bin/tavik" \
         "-rwxr-xr-x root/root ./usr/libexec/xscreensaver/tavik" \
         "-rw-r--r-- root/root ./usr/share/man/man6/tavik.6x.gz" \
         "-rw-r--r-- root/root ./usr/share/xscreensaver/config/tavik.xml")" \

@@ -17,10 +17,13 @@ DESTDIR=$stage cmake --install "$TAVIK_BUILD" --prefix "$prefix" >/dev/null ||
 
 check "the installed files, with their modes" \
     "$(printf '%s\n' \
+        "opt/tavik-test/bin/tavik 777" \
         "opt/tavik-test/libexec/xscreensaver/tavik 755" \
         "opt/tavik-test/share/man/man6/tavik.6x.gz 644" \
         "opt/tavik-test/share/xscreensaver/config/tavik.xml 644")" \
     "$(find "$stage" -not -type d -printf '%P %m\n' | sort)"
+check "the program on the PATH is the hack" ../libexec/xscreensaver/tavik \
+    "$(readlink "$stage$prefix/bin/tavik")"
 
 check_installed "$stage$prefix"
 finish
