@@ -1,5 +1,5 @@
 // The bench programs' bodies are the same on every backend; each backend's entry (Win32Main.cpp,
-// X11Main.cpp) opens its window system and then runs the body.
+// LinuxMain.cpp) opens its window system and then runs the body.
 #pragma once
 
 namespace tavik::bench {

@@ -8,23 +8,14 @@ only runs and measures (bench/measuring.py).
 
 import argparse
 import os
-import statistics
 
-from measuring import (FLOOR_CAPTION, SAVER_CAPTION, Program, inside, log_files, median_cpu,
-                       median_or_nan, note_ticks, print_goals, print_header,
-                       print_heading, read_numbers, run_once, short_path, take_turns,
-                       tick_figures)
+from measuring import (CHANGED, FLOOR_CAPTION, REQUESTS, SAVER_CAPTION, SENT, Program,
+                       log_files, log_sources, logged_figures, median_cpu, median_or_nan,
+                       note_presents, note_ticks, per_frame, print_goals, print_header,
+                       print_heading, run_once, short_path, take_turns, tick_figures)
 
 HACKS = "/usr/libexec/xscreensaver"
 PROGRAM, XVFB = 0, 1
-
-
-def note_presents(program, path, t0, t1):
-    """The present log (bench/PresentLog.h) inside the measured seconds: after the time, the
-    requests first and the changed and sent pixels last. Builds from before the log moved into
-    the bench programs kept it in the X11 backend, with one more field between, and so does a
-    compared build of that age."""
-    program.presents += [(row[1], row[-2], row[-1]) for row in inside(read_numbers(path), t0, t1)]
 
 
 def run_on_x11(program, seconds, settle, size, xvfb):
@@ -113,25 +104,6 @@ def total(program):
     return median_cpu(program, [PROGRAM, XVFB])
 
 
-def per_frame(presents, field):
-    if not presents:
-        return float("nan")
-    return statistics.mean(p[field] for p in presents)
-
-
-def log_sources(programs, ticks):
-    """Whose logs each program's row shows: its own, or, for `tavik` and the other runs of the
-    saver, which keep none, the tick-logging copy's. The copy runs the same frame on the same
-    backend and host, so it sends what `tavik` sends; only the wrapper of its timer's handler is
-    more. Hacks keep no logs and borrow none."""
-    ticks_of = {p: (p if p.logs_ticks else ticks) for p in programs if p.caption is not None}
-    presents_of = {p: (p if p.presents or p not in ticks_of else ticks_of[p]) for p in programs}
-    return ticks_of, presents_of
-
-
-REQUESTS, CHANGED, SENT = 0, 1, 2
-
-
 def report(options, programs, load_before, ticks_of, presents_of):
     print_heading(
         f"Native `tavik` on Xvfb at {options.size}: {options.rounds} rounds of "
@@ -143,13 +115,10 @@ def report(options, programs, load_before, ticks_of, presents_of):
                  f"{'med ms':>7} {'p99 ms':>7} {'B/tick':>7} {'req/fr':>7} {'changed':>8} "
                  f"{'sent':>8} {'sent/ch':>7} {'gone ms':>8}")
     for program in programs:
-        source = ticks_of.get(program)
-        rate, med, p99, allocated = tick_figures(source)
-        presents = presents_of[program].presents
+        label, (rate, med, p99, allocated), presents = logged_figures(program, ticks_of,
+                                                                      presents_of)
         changed = per_frame(presents, CHANGED)
         sent = per_frame(presents, SENT)
-        borrows = source not in (None, program) or presents_of[program] is not program
-        label = program.label + (" *" if borrows else "")
         print(f"{label:44} {median_cpu(program, [PROGRAM]):6.1f} "
               f"{median_cpu(program, [XVFB]):6.1f} {total(program):6.1f} {rate:8.2f} "
               f"{med:7.2f} {p99:7.2f} {allocated:7.1f} {per_frame(presents, REQUESTS):7.1f} "

@@ -1,9 +1,10 @@
-"""What the two measurements share: the programs they run, one run of a program with its CPU time
+"""What the measurements share: the programs they run, one run of a program with its CPU time
 and its ticks, and the figures and lines of their tables.
 
 bench/measure.py runs the real Tavik.scr under Wine, bench/measure-native.py the Linux program on
-X11; both take turns between their programs, several rounds each, in an order that rotates from
-round to round, so that whatever else the machine does weighs on all of them alike.
+X11 and bench/measure-wayland.py on Wayland; each takes turns between its programs, several
+rounds each, in an order that rotates from round to round, so that whatever else the machine
+does weighs on all of them alike.
 """
 
 import contextlib
@@ -43,7 +44,7 @@ class Program:
         self.intervals = []  # tick intervals in ms, all rounds
         self.rates = []  # ticks per second, one per round
         self.allocated = []  # bytes allocated per tick, one per round
-        self.presents = []  # (requests, changed, sent) per present, all rounds
+        self.presents = []  # (requests, changed, sent) per present, all rounds: see REQUESTS
         self.gone = []  # ms from the key to the window's unmapping
         self.exited = []  # ms from the key to the process's end
 
@@ -162,6 +163,19 @@ def log_files(*names):
             os.unlink(path)
 
 
+def measure_cpu(program, pids, seconds):
+    """Notes the CPU time per second of the processes (the program's first) over the next
+    seconds. Returns the measurement's start and end on the monotonic clock, which the programs'
+    logs use too."""
+    t0 = time.monotonic()
+    c0 = [cpu_seconds(pid) for pid in pids]
+    time.sleep(seconds)
+    c1 = [cpu_seconds(pid) for pid in pids]
+    t1 = time.monotonic()
+    program.cpu.append(tuple((b - a) / (t1 - t0) for a, b in zip(c0, c1)))
+    return t0, t1
+
+
 def run_once(program, command, env, seconds, settle, size, watched):
     """Starts the program, waits until its window covers the screen (a hack: at once) and for
     settle seconds more, and notes the CPU time per second of it and of the watched processes
@@ -174,14 +188,7 @@ def run_once(program, command, env, seconds, settle, size, watched):
         window = wait_full_screen(program, process, size)
     time.sleep(settle)
 
-    pids = [process.pid, *watched]
-    t0 = time.monotonic()
-    c0 = [cpu_seconds(pid) for pid in pids]
-    time.sleep(seconds)
-    c1 = [cpu_seconds(pid) for pid in pids]
-    t1 = time.monotonic()
-    program.cpu.append(tuple((b - a) / (t1 - t0) for a, b in zip(c0, c1)))
-
+    t0, t1 = measure_cpu(program, [process.pid, *watched], seconds)
     if window is not None:
         gone, exited = press_key_and_wait(window, process)
         program.gone.append(gone)
@@ -210,6 +217,42 @@ def note_ticks(program, path, t0, t1):
     program.rates.append((len(times) - 1) / ((times[-1] - times[0]) / 1e6))
     program.intervals += [(b - a) / 1000 for a, b in zip(times, times[1:])]
     program.allocated.append((measured[-1][1] - measured[0][1]) / (len(measured) - 1))
+
+
+REQUESTS, CHANGED, SENT = 0, 1, 2  # the fields of a present, as the backends count them
+
+
+def note_presents(program, path, t0, t1):
+    """The present log (bench/PresentLog.h) inside the measured seconds: after the time, the
+    requests first and the changed and sent pixels last. Builds from before the log moved into
+    the bench programs kept it in the X11 backend, with one more field between, and so does a
+    compared build of that age."""
+    program.presents += [(row[1], row[-2], row[-1]) for row in inside(read_numbers(path), t0, t1)]
+
+
+def per_frame(presents, field):
+    if not presents:
+        return float("nan")
+    return statistics.mean(p[field] for p in presents)
+
+
+def log_sources(programs, ticks):
+    """Whose logs each program's row shows: its own, or, for `tavik` and the other runs of the
+    saver, which keep none, the tick-logging copy's. The copy runs the same frame on the same
+    backend and host, so it sends what `tavik` sends; only the wrapper of its timer's handler is
+    more. Hacks keep no logs and borrow none."""
+    ticks_of = {p: (p if p.logs_ticks else ticks) for p in programs if p.caption is not None}
+    presents_of = {p: (p if p.presents or p not in ticks_of else ticks_of[p]) for p in programs}
+    return ticks_of, presents_of
+
+
+def logged_figures(program, ticks_of, presents_of):
+    """What a program's row shows from the logs (log_sources): its label, marked * where the
+    figures are another's, its tick figures and its presents."""
+    source = ticks_of.get(program)
+    borrows = source not in (None, program) or presents_of[program] is not program
+    return (program.label + (" *" if borrows else ""), tick_figures(source),
+            presents_of[program].presents)
 
 
 def take_turns(programs, rounds, run, label=""):

@@ -1,5 +1,7 @@
 #include "shell/LinuxDisplay.h"
 
+#include "forms/Types.h"
+#include "forms/wayland/Wayland.h"
 #include "forms/x11/X11Session.h"
 
 #include <cstdlib>
@@ -51,6 +53,20 @@ const forms::host::Backend& OpenX11(const ProgramOptions& options) {
         x11.loadFontsNow = true;
     }
     return forms::x11::Open(x11);
+}
+
+const forms::host::Backend& OpenBackend(const ProgramOptions& options) {
+    bool hack = options.mode == ProgramOptions::Mode::Hack;
+    std::vector<DisplaySystem> candidates = DisplayCandidates(std::getenv, hack);
+    if (candidates.empty())
+        throw forms::EOSError("no display: neither WAYLAND_DISPLAY nor DISPLAY names one");
+    for (DisplaySystem system : candidates) {
+        if (system == DisplaySystem::X11)
+            return OpenX11(options);
+        if (const auto* backend = forms::wayland::Connect({options.output}))
+            return *backend;
+    }
+    throw forms::EOSError("no Wayland compositor answers, and DISPLAY names no X display");
 }
 
 } // namespace tavik

@@ -2,7 +2,6 @@
 // as an XScreenSaver hack drawing into a window it is given, which is X11's alone.
 #include "forms/Forms.h"
 #include "forms/host/Host.h"
-#include "forms/wayland/Wayland.h"
 #include "saver/MainUnit.h"
 #include "shell/LinuxDisplay.h"
 #include "shell/ProgramOptions.h"
@@ -44,21 +43,6 @@ int RunForms(const tavik::ProgramOptions& options) {
     return 0;
 }
 
-// The first display system that answers, open; throws with a one-line reason when none does.
-const forms::host::Backend& OpenBackend(const tavik::ProgramOptions& options) {
-    bool hack = options.mode == tavik::ProgramOptions::Mode::Hack;
-    std::vector<tavik::DisplaySystem> candidates = tavik::DisplayCandidates(std::getenv, hack);
-    if (candidates.empty())
-        throw forms::EOSError("no display: neither WAYLAND_DISPLAY nor DISPLAY names one");
-    for (tavik::DisplaySystem system : candidates) {
-        if (system == tavik::DisplaySystem::X11)
-            return tavik::OpenX11(options);
-        if (const auto* backend = forms::wayland::Connect({options.output}))
-            return *backend;
-    }
-    throw forms::EOSError("no Wayland compositor answers, and DISPLAY names no X display");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +62,7 @@ int main(int argc, char** argv) {
     }
     try {
         forms::host::Options host = HostOptions(options);
-        forms::host::Session session(OpenBackend(options), host);
+        forms::host::Session session(tavik::OpenBackend(options), host);
         return RunForms(options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.what());

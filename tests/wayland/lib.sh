@@ -10,6 +10,7 @@ wayland_tests=$(dirname "${BASH_SOURCE[0]}")
 source "$wayland_tests/../lib/checks.sh"
 source "$wayland_tests/../lib/display.sh"
 source "$wayland_tests/../lib/program.sh"
+source "$wayland_tests/../lib/sway.sh"
 : "${TAVIK_PROGRAM:?}" "${TAVIK_MATCH:?}" "${TAVIK_POINTER:?}" "${TAVIK_OUT:?}"
 tavik_match=$TAVIK_MATCH
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET TAVIK_DISPLAY
@@ -17,20 +18,9 @@ unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET TAVIK_DISPLAY
 work=$(mktemp -d)
 chmod 755 "$work"
 saver_errors=$work/stderr
-compositor_pid=
 compositor_log=$work/compositor.log
 pointer_pid=
 helper_pids=()
-output_names=()
-
-# "${as_user[@]}" COMMAND...: runs COMMAND as the compositor's user.
-if ((EUID == 0)); then
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-    compositor_owner=nobody:nogroup
-else
-    as_user=()
-    compositor_owner=
-fi
 
 end_test() {
     local pid
@@ -44,71 +34,6 @@ end_test() {
 trap end_test EXIT
 
 # --- the compositor ---
-
-# A runtime directory for the compositor, owned by its user, mode 0700 as Wayland wants.
-make_runtime_dir() {
-    export XDG_RUNTIME_DIR=$work/runtime
-    mkdir -p "$XDG_RUNTIME_DIR"
-    chmod 700 "$XDG_RUNTIME_DIR"
-    [[ -z $compositor_owner ]] || chown "$compositor_owner" "$XDG_RUNTIME_DIR"
-}
-
-wayland_socket_ready() {
-    local socket
-    for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
-        [[ -S $socket ]] || continue
-        export WAYLAND_DISPLAY=${socket##*/}
-        return 0
-    done
-    return 1
-}
-
-# sway_outputs_ready: sway reports every output at the size asked for.
-sway_outputs_ready() {
-    local sizes
-    sizes=$(swaymsg -t get_outputs -r 2>/dev/null |
-        jq -r '.[] | select(.active) | "\(.current_mode.width)x\(.current_mode.height)"' |
-        sort | uniq -c | awk '{print $1" "$2}')
-    [[ $sizes == "${#output_names[@]} ${screen_width}x${screen_height}" ]]
-}
-
-# start_sway WIDTH HEIGHT [OUTPUTS]: a headless sway with OUTPUTS outputs (1 by default) of that
-# size side by side, named HEADLESS-1, HEADLESS-2, ...; sets WAYLAND_DISPLAY, SWAYSOCK,
-# screen_width, screen_height and output_names.
-start_sway() {
-    local width=$1 height=$2 outputs=${3:-1} i config
-    make_runtime_dir
-    config=$XDG_RUNTIME_DIR/sway.config
-    {
-        echo "xwayland disable"
-        for ((i = 1; i <= outputs; i++)); do
-            echo "output HEADLESS-$i mode ${width}x${height} position $(((i - 1) * width)) 0"
-        done
-    } >"$config"
-    [[ -z $compositor_owner ]] || chown "$compositor_owner" "$config"
-    screen_width=$width
-    screen_height=$height
-    output_names=()
-    for ((i = 1; i <= outputs; i++)); do output_names+=("HEADLESS-$i"); done
-    (cd "$XDG_RUNTIME_DIR" && WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-        WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=$outputs exec "${as_user[@]}" sway -c "$config") \
-        >"$compositor_log" 2>&1 &
-    compositor_pid=$!
-    wait_until 20 "sway makes its socket" wayland_socket_ready || die "sway did not start: $(tail -5 "$compositor_log")"
-    wait_until 20 "sway answers" sway_ipc_ready || die "sway does not answer"
-    wait_until 20 "sway's outputs are ${width}x${height}" sway_outputs_ready ||
-        die "sway's outputs: $(swaymsg -t get_outputs -r | jq -c '[.[] | .current_mode]')"
-}
-
-sway_ipc_ready() {
-    local socket
-    for socket in "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
-        [[ -S $socket ]] || continue
-        export SWAYSOCK=$socket
-        swaymsg -t get_version >/dev/null 2>&1 && return 0
-    done
-    return 1
-}
 
 # start_weston WIDTH HEIGHT: a headless weston with one output of that size, and no layer shell;
 # --debug lets weston-screenshooter take screenshots.
@@ -124,12 +49,6 @@ start_weston() {
         >"$compositor_log" 2>&1 &
     compositor_pid=$!
     wait_until 20 "weston makes its socket" wayland_socket_ready || die "weston did not start: $(tail -5 "$compositor_log")"
-}
-
-stop_compositor() {
-    kill "$compositor_pid" 2>/dev/null
-    wait "$compositor_pid" 2>/dev/null
-    compositor_pid=
 }
 
 # --- the program ---

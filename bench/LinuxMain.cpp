@@ -1,10 +1,10 @@
-// A bench program on X11: the saver's command line and its own full-screen window, like `tavik`
-// without its hack mode, and the log of its presents (PresentLog.h). The bench programs run
-// beside `tavik` in the native measurement.
+// A bench program on Linux: the saver's command line and its own full-screen window on the display
+// system `tavik` would choose (Wayland or X11), like `tavik` without its hack mode, and the log of
+// its presents (PresentLog.h). The bench programs run beside `tavik` in the native measurements.
 #include "bench/BenchProgram.h"
 #include "bench/PresentLog.h"
 #include "forms/host/Host.h"
-#include "forms/x11/X11Session.h"
+#include "shell/LinuxDisplay.h"
 #include "shell/ProgramOptions.h"
 
 #include <cstdio>
@@ -21,16 +21,14 @@ std::string_view FloorDescription();
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv, argv + argc);
+    tavik::ProgramOptions program = tavik::ReadProgramOptions(args, nullptr);
     forms::host::Options options;
     options.programName = args.empty() ? "bench" : args[0];
-    options.commandLine = tavik::ReadProgramOptions(args, nullptr).formCommandLine;
+    options.commandLine = program.formCommandLine;
     options.resources.emplace("TMAIN", tavik::MainDescription());
     options.resources.emplace("TFLOOR", tavik::bench::FloorDescription());
-    forms::x11::Options x11;
-    x11.programName = options.programName;
-    x11.loadFontsNow = true;
     try {
-        forms::host::Session open(forms::x11::Open(x11), options);
+        forms::host::Session open(tavik::OpenBackend(program), options);
         tavik::bench::OpenPresentLog();
         int status = tavik::bench::RunProgram();
         tavik::bench::WritePresentLog();

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Runs the Linux program `tavik`, its tick-logging copy and the floor in turns on one headless
+sway and prints what each costs, the compositor's part apart, and what a frame commits against
+what it changes.
+
+Started by bench/measure-wayland.sh, which builds the programs and brings up sway; this script
+only runs and measures (bench/measuring.py), the programs as sway's user.
+"""
+
+import argparse
+import grp
+import os
+import pwd
+import subprocess
+import sys
+import time
+
+from measuring import (CHANGED, FLOOR_CAPTION, REQUESTS, SAVER_CAPTION, SENT, Program,
+                       log_files, log_sources, logged_figures, measure_cpu, median_cpu,
+                       note_presents, note_ticks, per_frame, print_header, print_heading,
+                       take_turns)
+
+PROGRAM, SWAY = 0, 1
+
+
+def programs_for(build):
+    saver = Program("saver", "tavik /s", [f"{build}/tavik", "/s"], SAVER_CAPTION)
+    ticks = Program("ticks", "tavik, tick-logging copy", [f"{build}/bench/tavik-ticks", "/s"],
+                    SAVER_CAPTION, logs_ticks=True)
+    floor = Program("floor", "floor (empty 20 ms timer)", [f"{build}/bench/tavik-floor"],
+                    FLOOR_CAPTION, logs_ticks=True)
+    return saver, ticks, floor
+
+
+def last_lines(path, count=5):
+    with open(path, errors="replace") as f:
+        return "".join(f.readlines()[-count:]).strip()
+
+
+def end_with_signal(program, process, errors):
+    """SIGTERM asks the program to close, as an idle daemon's end of the session would; it
+    closes its window, writes its logs and ends with status 0."""
+    process.terminate()
+    try:
+        status = process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        sys.exit(f"{program.label} did not end within 10 s of SIGTERM")
+    if status != 0:
+        sys.exit(f"{program.label} ended with status {status} on SIGTERM: {last_lines(errors)}")
+
+
+def as_owner(owner):
+    """What starts a process as the compositor's user ("USER:GROUP", without other groups), and
+    lets it write to a file; nothing to do when there is none (the measurement's own user)."""
+    if not owner:
+        return {}, lambda path: None
+    user, group = owner.split(":")
+    ids = pwd.getpwnam(user).pw_uid, grp.getgrnam(group).gr_gid
+    return dict(user=user, group=group, extra_groups=[]), lambda path: os.chown(path, *ids)
+
+
+def run_on_wayland(program, seconds, settle, sway, owner):
+    """One run: the program starts, draws for settle seconds, is measured for the given seconds
+    and ends. The compositor tells a client nothing of what it shows, so readiness is the
+    settling time alone; a program that could not open its window has ended by then."""
+    start_as, give = as_owner(owner)
+    with log_files("ticks", "presents", "errors") as (tick_log, present_log, errors):
+        for path in (tick_log, present_log):
+            give(path)
+        env = dict(os.environ, TAVIK_DISPLAY="wayland", TAVIK_TICK_LOG=tick_log,
+                   TAVIK_PRESENT_LOG=present_log)
+        with open(errors, "w") as error_file:
+            process = subprocess.Popen(program.command, env=env, stdout=subprocess.DEVNULL,
+                                       stderr=error_file, **start_as)
+        try:
+            time.sleep(settle)
+            if process.poll() is not None:
+                sys.exit(f"{program.label} ended with status {process.returncode} before the "
+                         f"measurement: {last_lines(errors)}")
+            t0, t1 = measure_cpu(program, [process.pid, sway], seconds)
+            end_with_signal(program, process, errors)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        if program.logs_ticks:
+            note_ticks(program, tick_log, t0, t1)
+        note_presents(program, present_log, t0, t1)
+
+
+def held_back(presents):
+    """The share of the frames whose commit waited for the compositor (its last frame not yet
+    shown, or no buffer free): their damage goes out with a later commit, which the backend does
+    not report, so such frames count no pixels committed."""
+    changing = [p for p in presents if p[CHANGED] > 0]
+    return sum(1 for p in changing if p[SENT] == 0) / len(changing) if changing else float("nan")
+
+
+def report(options, programs, load_before, ticks_of, presents_of):
+    print_heading(
+        f"Native `tavik` on a headless sway at {options.size}: {options.rounds} rounds of "
+        f"{options.seconds:g} s each, programs alternating; medians over the rounds.",
+        load_before,
+        "CPU in ms per second: the program's and sway's apart, and their sum. Pixels per frame: "
+        "as the Wayland backend counted them; committed = damaged in the commit.")
+    print_header(f"{'program':30} {'prog':>6} {'sway':>6} {'total':>6} {'ticks/s':>8} "
+                 f"{'med ms':>7} {'p99 ms':>7} {'B/tick':>7} {'rects/fr':>8} {'changed':>8} "
+                 f"{'committed':>9} {'com/ch':>7} {'held':>6}")
+    for program in programs:
+        label, (rate, med, p99, allocated), presents = logged_figures(program, ticks_of,
+                                                                      presents_of)
+        changed = per_frame(presents, CHANGED)
+        committed = per_frame(presents, SENT)
+        print(f"{label:30} {median_cpu(program, [PROGRAM]):6.1f} "
+              f"{median_cpu(program, [SWAY]):6.1f} {median_cpu(program, [PROGRAM, SWAY]):6.1f} "
+              f"{rate:8.2f} {med:7.2f} {p99:7.2f} "
+              f"{allocated:7.1f} {per_frame(presents, REQUESTS):8.1f} {changed:8.0f} "
+              f"{committed:9.0f} {committed / changed if changed else float('nan'):7.2f} "
+              f"{held_back(presents):6.1%}")
+    print("* ticks and allocations, and presents, from the tick-logging copy: `tavik` carries no "
+          "log.")
+    print()
+
+
+def report_ratios(saver, floor):
+    if not (saver.cpu and floor.cpu):
+        return
+    total = median_cpu(saver, [PROGRAM, SWAY])
+    print(f"CPU, program + sway: tavik/floor {total / median_cpu(floor, [PROGRAM, SWAY]):.2f}; "
+          f"tavik beyond the floor {total - median_cpu(floor, [PROGRAM, SWAY]):.1f} ms/s, "
+          f"sway's share of tavik's total {median_cpu(saver, [SWAY]) / total:.0%}")
+    print()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--sway-pid", type=int, required=True)
+    parser.add_argument("--owner", help="USER:GROUP to run the programs as, sway's")
+    parser.add_argument("--size", required=True)
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--only", help="run only these programs (keys, comma-separated)")
+    options = parser.parse_args()
+    width = int(options.size.split("x")[0])
+    # The saver starts with a flat line that moves 8 columns a frame at 50 frames a second: only
+    # once the landscape has crossed the whole width does a frame cost what it always will.
+    settle = width / 8 / 50 + 1.0
+
+    saver, ticks, floor = programs_for(options.build)
+    programs = [saver, ticks, floor]
+    if options.only:
+        keys = options.only.split(",")
+        programs = [p for p in programs if p.key in keys]
+    load_before = os.getloadavg()
+    take_turns(programs, options.rounds,
+               lambda program: run_on_wayland(program, options.seconds, settle,
+                                              options.sway_pid, options.owner),
+               label=f"{options.size} ")
+    ticks_of, presents_of = log_sources(programs, ticks)
+    report(options, programs, load_before, ticks_of, presents_of)
+    report_ratios(saver, floor)
+
+
+if __name__ == "__main__":
+    main()
