@@ -1,8 +1,8 @@
 #include "forms/x11/Connection.h"
 
 #include "forms/Types.h"
+#include "forms/fonts/TextPainter.h"
 
-#include <X11/Xft/Xft.h>
 #include <X11/extensions/XShm.h>
 
 #include <cstdio>
@@ -178,7 +178,7 @@ const host::Backend& Open(const Options& options) {
             throw EOSError("the X display " + DisplayName() + " has no true-colour visual");
         CheckHost(*theConnection);
         if (options.loadFontsNow)
-            XftInit(nullptr);
+            fonts::LoadConfiguration();
     } catch (...) {
         theConnection.reset();
         throw;
