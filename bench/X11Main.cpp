@@ -3,6 +3,7 @@
 // beside `tavik` in the native measurement.
 #include "bench/BenchProgram.h"
 #include "bench/PresentLog.h"
+#include "forms/fonts/TextPainter.h"
 #include "forms/host/Host.h"
 #include "forms/x11/X11Session.h"
 #include "shell/ProgramOptions.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
     options.resources.emplace("TFLOOR", tavik::bench::FloorDescription());
     forms::x11::Options x11;
     x11.programName = options.programName;
-    x11.loadFontsNow = true;
+    // As the program does, before the start-up window's first paint.
+    forms::fonts::LoadConfiguration();
     try {
         forms::host::Session open(forms::x11::Open(x11), options);
         tavik::bench::OpenPresentLog();

@@ -45,10 +45,6 @@ const forms::host::Backend& OpenX11(const ProgramOptions& options) {
         bool window = options.target == ProgramOptions::Target::Window;
         x11.host = window ? forms::x11::HostKind::Given : forms::x11::HostKind::Root;
         x11.hostWindow = options.window;
-    } else {
-        // The start-up window shows a label from its first paint, for a tenth of a second; the
-        // tens of milliseconds that reading the font configuration takes come before it.
-        x11.loadFontsNow = true;
     }
     return forms::x11::Open(x11);
 }

@@ -1,6 +1,7 @@
 // Tavik's program entry on Linux: the saver on Wayland or on X11, whichever session it finds, or
 // as an XScreenSaver hack drawing into a window it is given, which is X11's alone.
 #include "forms/Forms.h"
+#include "forms/fonts/TextPainter.h"
 #include "forms/host/Host.h"
 #include "forms/wayland/Wayland.h"
 #include "saver/MainUnit.h"
@@ -45,7 +46,7 @@ int RunForms(const tavik::ProgramOptions& options) {
 }
 
 // The first display system that answers, open; throws with a one-line reason when none does.
-const forms::host::Backend& OpenBackend(const tavik::ProgramOptions& options) {
+const forms::host::Backend& OpenDisplaySystem(const tavik::ProgramOptions& options) {
     bool hack = options.mode == tavik::ProgramOptions::Mode::Hack;
     std::vector<tavik::DisplaySystem> candidates = tavik::DisplayCandidates(std::getenv, hack);
     if (candidates.empty())
@@ -57,6 +58,15 @@ const forms::host::Backend& OpenBackend(const tavik::ProgramOptions& options) {
             return *backend;
     }
     throw forms::EOSError("no Wayland compositor answers, and DISPLAY names no X display");
+}
+
+// The start-up window shows a label from its first paint, for a tenth of a second; the tens of
+// milliseconds that reading the font configuration takes come before it. A hack has no label.
+const forms::host::Backend& OpenBackend(const tavik::ProgramOptions& options) {
+    const forms::host::Backend& backend = OpenDisplaySystem(options);
+    if (options.mode == tavik::ProgramOptions::Mode::Saver)
+        forms::fonts::LoadConfiguration();
+    return backend;
 }
 
 } // namespace

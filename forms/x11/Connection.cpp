@@ -1,7 +1,6 @@
 #include "forms/x11/Connection.h"
 
 #include "forms/Types.h"
-#include "forms/fonts/TextPainter.h"
 
 #include <X11/extensions/XShm.h>
 
@@ -177,8 +176,6 @@ const host::Backend& Open(const Options& options) {
         if (!TrueColour(DefaultVisual(theConnection->display(), theConnection->screen())))
             throw EOSError("the X display " + DisplayName() + " has no true-colour visual");
         CheckHost(*theConnection);
-        if (options.loadFontsNow)
-            fonts::LoadConfiguration();
     } catch (...) {
         theConnection.reset();
         throw;
