@@ -93,6 +93,24 @@ FT_Int32 LoadFlagsOf(const FcPattern* matched) {
     return flags;
 }
 
+// The face file fontconfig chose, opened at the font's size; null when it cannot be.
+FT_Face OpenFace(FT_Library library, const FcPattern* matched, int pixelSize) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    FT_Face face = nullptr;
+    if (FcPatternGetString(matched, FC_FILE, 0, &file) != FcResultMatch)
+        return nullptr;
+    FcPatternGetInteger(matched, FC_INDEX, 0, &index);
+    if (FT_New_Face(library, reinterpret_cast<const char*>(file), index, &face) != 0)
+        return nullptr;
+    // A face of bitmaps alone has only the sizes it has: its first stands in for the others.
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) == 0 ||
+        (face->num_fixed_sizes > 0 && FT_Select_Size(face, 0) == 0))
+        return face;
+    FT_Done_Face(face);
+    return nullptr;
+}
+
 std::uint8_t CoverageAt(const FT_Bitmap& bitmap, unsigned x, unsigned y) {
     const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
     if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
@@ -204,26 +222,19 @@ TextPainter::Face& TextPainter::FaceFor(const TFont& font) {
     FcResult result = FcResultNoMatch;
     FcPattern* matched = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
-    FcChar8* file = nullptr;
-    int index = 0;
-    FT_Face opened = nullptr;
-    if (matched != nullptr && FcPatternGetString(matched, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(matched, FC_INDEX, 0, &index);
-        if (FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &opened) != 0)
-            opened = nullptr;
-    }
-    auto face = std::make_unique<Face>();
-    face->face = opened;
-    face->loadFlags = matched != nullptr ? LoadFlagsOf(matched) : 0;
-    FcPatternDestroy(matched);
-    if (opened == nullptr || (FT_Set_Pixel_Sizes(opened, 0, FT_UInt(PixelSizeOf(font))) != 0 &&
-                              (opened->num_fixed_sizes == 0 || FT_Select_Size(opened, 0) != 0)))
+    if (matched == nullptr)
         throw EOSError("no font for \"" + font.Name + "\"");
+    auto face = std::make_unique<Face>();
+    face->face = OpenFace(library_, matched, PixelSizeOf(font));
+    face->loadFlags = LoadFlagsOf(matched);
+    FcPatternDestroy(matched);
+    if (face->face == nullptr)
+        throw EOSError("the font for \"" + font.Name + "\" cannot be read");
     face->name = font.Name;
     face->height = font.Height;
     face->style = font.Style & 3;
-    face->ascent = int((opened->size->metrics.ascender + 63) >> 6);
-    face->descent = int((-opened->size->metrics.descender + 63) >> 6);
+    face->ascent = int((face->face->size->metrics.ascender + 63) >> 6);
+    face->descent = int((-face->face->size->metrics.descender + 63) >> 6);
     faces_.push_back(std::move(face));
     return *faces_.back();
 }
