@@ -1,6 +1,7 @@
 #include "shell/LinuxDisplay.h"
 
 #include "forms/Types.h"
+#include "forms/fonts/TextPainter.h"
 #include "forms/wayland/Wayland.h"
 #include "forms/x11/X11Session.h"
 
@@ -47,15 +48,13 @@ const forms::host::Backend& OpenX11(const ProgramOptions& options) {
         bool window = options.target == ProgramOptions::Target::Window;
         x11.host = window ? forms::x11::HostKind::Given : forms::x11::HostKind::Root;
         x11.hostWindow = options.window;
-    } else {
-        // The start-up window shows a label from its first paint, for a tenth of a second; the
-        // tens of milliseconds that reading the font configuration takes come before it.
-        x11.loadFontsNow = true;
     }
     return forms::x11::Open(x11);
 }
 
-const forms::host::Backend& OpenBackend(const ProgramOptions& options) {
+namespace {
+
+const forms::host::Backend& OpenDisplaySystem(const ProgramOptions& options) {
     bool hack = options.mode == ProgramOptions::Mode::Hack;
     std::vector<DisplaySystem> candidates = DisplayCandidates(std::getenv, hack);
     if (candidates.empty())
@@ -67,6 +66,17 @@ const forms::host::Backend& OpenBackend(const ProgramOptions& options) {
             return *backend;
     }
     throw forms::EOSError("no Wayland compositor answers, and DISPLAY names no X display");
+}
+
+} // namespace
+
+// The start-up window shows a label from its first paint, for a tenth of a second; the tens of
+// milliseconds that reading the font configuration takes come before it. A hack has no label.
+const forms::host::Backend& OpenBackend(const ProgramOptions& options) {
+    const forms::host::Backend& backend = OpenDisplaySystem(options);
+    if (options.mode == ProgramOptions::Mode::Saver)
+        forms::fonts::LoadConfiguration();
+    return backend;
 }
 
 } // namespace tavik

@@ -1,5 +1,6 @@
 // The connection to the compositor: its globals and outputs, and the one wait, a poll on the
 // connection until the next timer or a held-back frame is due.
+#include "forms/fonts/TextPainter.h"
 #include "forms/posix/EventLoop.h"
 #include "forms/wayland/State.h"
 #include "forms/wayland/Wayland.h"
@@ -248,7 +249,7 @@ const host::Backend backend = {
     .applyCursor = ApplyWindowCursor,
     .present = Present,
     .flush = Flush,
-    .drawText = nullptr,
+    .drawText = fonts::DrawText,
     .dispatch = Dispatch,
     .wait = Wait,
     .now = Now,

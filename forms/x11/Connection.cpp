@@ -2,7 +2,6 @@
 
 #include "forms/Types.h"
 
-#include <X11/Xft/Xft.h>
 #include <X11/extensions/XShm.h>
 
 #include <cstdio>
@@ -177,8 +176,6 @@ const host::Backend& Open(const Options& options) {
         if (!TrueColour(DefaultVisual(theConnection->display(), theConnection->screen())))
             throw EOSError("the X display " + DisplayName() + " has no true-colour visual");
         CheckHost(*theConnection);
-        if (options.loadFontsNow)
-            XftInit(nullptr);
     } catch (...) {
         theConnection.reset();
         throw;

@@ -1,11 +1,11 @@
 // The X11 backend of the host: windows of our own (or the one an XScreenSaver daemon gives us),
 // their pixels as points or images, and the server's events as the host's reports.
+#include "forms/fonts/TextPainter.h"
 #include "forms/host/Backend.h"
 #include "forms/keys/VirtualKeys.h"
 #include "forms/posix/EventLoop.h"
 #include "forms/x11/Connection.h"
 #include "forms/x11/Image.h"
-#include "forms/x11/Text.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -37,7 +37,6 @@ struct X11Window : host::BackendWindow {
     int width = 0;       // the client area's size as the host has it
     int height = 0;
     std::unique_ptr<Image> image;
-    std::unique_ptr<TextPainter> text;
 };
 
 namespace {
@@ -271,8 +270,6 @@ void AdoptForeignWindow(X11Window& w) {
     Connection::Get().WatchForeignWindow(w.xid);
     w.image = std::make_unique<Image>(c.display(), w.xid, attributes.visual, attributes.depth,
                                       c.shmEventBase());
-    w.text = std::make_unique<TextPainter>(c.display(), w.xid, attributes.visual,
-                                           attributes.colormap, attributes.depth);
     Resize(w, {0, 0, attributes.width, attributes.height});
 }
 
@@ -302,8 +299,6 @@ void CreateOwnWindow(X11Window& w, const platform::WindowSpec& spec) {
     Visual* visual = DefaultVisual(display, c.screen());
     int depth = DefaultDepth(display, c.screen());
     w.image = std::make_unique<Image>(display, w.xid, visual, depth, c.shmEventBase());
-    w.text = std::make_unique<TextPainter>(display, w.xid, visual,
-                                           DefaultColormap(display, c.screen()), depth);
     Resize(w, w.normalRect);
 }
 
@@ -513,7 +508,6 @@ void DestroyWindow(host::BackendWindow* window) {
     std::erase(windows, w);
     if (!w->foreign && !w->gone)
         XDestroyWindow(TheDisplay(), w->xid);
-    w->text.reset();
     w->image.reset();
     XFlush(TheDisplay());
     delete w;
@@ -558,11 +552,6 @@ host::PresentStats Present(host::BackendWindow* window, const raster::Surface& p
 }
 
 void Flush() { XFlush(TheDisplay()); }
-
-void DrawText(host::BackendWindow* window, raster::SoftwareWindow& pixels, std::string_view text,
-              const TFont& font, TAlignment alignment, TRect bounds) {
-    Of(window).text->Draw(pixels, text, font, alignment, bounds);
-}
 
 // One event a call. Once the quit message is posted, only the events already received.
 bool Dispatch(bool readMore) {
@@ -636,7 +625,7 @@ constexpr host::Backend kTable{
     .applyCursor = ApplyCursor,
     .present = Present,
     .flush = Flush,
-    .drawText = DrawText,
+    .drawText = fonts::DrawText,
     .dispatch = Dispatch,
     .wait = Wait,
     .now = posix::NowMs,

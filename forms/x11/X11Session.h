@@ -21,8 +21,6 @@ struct Options {
     std::string programName;
     // Send pixels through shared memory where the server can read this process's memory.
     bool sharedMemory = true;
-    // Read the font configuration now, before any window shows, rather than at the first label.
-    bool loadFontsNow = false;
 };
 
 // Opens the display named by DISPLAY and checks what can fail before anything shows: the display,
