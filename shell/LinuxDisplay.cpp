@@ -1,8 +1,5 @@
 #include "shell/LinuxDisplay.h"
 
-#include "forms/x11/X11Session.h"
-
-#include <cstdlib>
 #include <string_view>
 
 namespace tavik {
@@ -12,12 +9,6 @@ namespace {
 bool Set(Environment environment, const char* name) {
     const char* value = environment(name);
     return value != nullptr && *value != '\0';
-}
-
-// TAVIK_X11_NO_SHM=1 sends every pixel through the connection, as to a remote display.
-bool SharedMemoryWanted() {
-    const char* off = std::getenv("TAVIK_X11_NO_SHM");
-    return off == nullptr || *off == '\0' || std::string_view(off) == "0";
 }
 
 } // namespace
@@ -35,22 +26,6 @@ std::vector<DisplaySystem> DisplayCandidates(Environment environment, bool hack)
     if (Set(environment, "DISPLAY"))
         candidates.push_back(DisplaySystem::X11);
     return candidates;
-}
-
-const forms::host::Backend& OpenX11(const ProgramOptions& options) {
-    forms::x11::Options x11;
-    x11.programName = "tavik";
-    x11.sharedMemory = SharedMemoryWanted();
-    if (options.mode == ProgramOptions::Mode::Hack) {
-        bool window = options.target == ProgramOptions::Target::Window;
-        x11.host = window ? forms::x11::HostKind::Given : forms::x11::HostKind::Root;
-        x11.hostWindow = options.window;
-    } else {
-        // The start-up window shows a label from its first paint, for a tenth of a second; the
-        // tens of milliseconds that reading the font configuration takes come before it.
-        x11.loadFontsNow = true;
-    }
-    return forms::x11::Open(x11);
 }
 
 } // namespace tavik

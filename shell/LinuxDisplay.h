@@ -3,9 +3,6 @@
 // none of those answers. XScreenSaver's hack mode draws into an X window, so it is X11's.
 #pragma once
 
-#include "forms/host/Backend.h"
-#include "shell/ProgramOptions.h"
-
 #include <vector>
 
 namespace tavik {
@@ -16,8 +13,5 @@ using Environment = char* (*)(const char* name);
 
 // The display systems to try, in order; none: no display is named.
 std::vector<DisplaySystem> DisplayCandidates(Environment environment, bool hack);
-
-// The X11 backend, connected through DISPLAY; throws forms::EOSError when it cannot be.
-const forms::host::Backend& OpenX11(const ProgramOptions& options);
 
 } // namespace tavik

@@ -3,6 +3,7 @@
 #include "forms/Forms.h"
 #include "forms/host/Host.h"
 #include "forms/wayland/Wayland.h"
+#include "forms/x11/X11Session.h"
 #include "saver/MainUnit.h"
 #include "shell/LinuxDisplay.h"
 #include "shell/ProgramOptions.h"
@@ -44,6 +45,29 @@ int RunForms(const tavik::ProgramOptions& options) {
     return 0;
 }
 
+// TAVIK_X11_NO_SHM=1 sends every pixel through the connection, as to a remote display.
+bool SharedMemoryWanted() {
+    const char* off = std::getenv("TAVIK_X11_NO_SHM");
+    return off == nullptr || *off == '\0' || std::string_view(off) == "0";
+}
+
+// The X11 backend, connected through DISPLAY; throws forms::EOSError when it cannot be.
+const forms::host::Backend& OpenX11(const tavik::ProgramOptions& options) {
+    forms::x11::Options x11;
+    x11.programName = kProgram;
+    x11.sharedMemory = SharedMemoryWanted();
+    if (options.mode == tavik::ProgramOptions::Mode::Hack) {
+        bool window = options.target == tavik::ProgramOptions::Target::Window;
+        x11.host = window ? forms::x11::HostKind::Given : forms::x11::HostKind::Root;
+        x11.hostWindow = options.window;
+    } else {
+        // The start-up window shows a label from its first paint, for a tenth of a second; the
+        // tens of milliseconds that reading the font configuration takes come before it.
+        x11.loadFontsNow = true;
+    }
+    return forms::x11::Open(x11);
+}
+
 // The first display system that answers, open; throws with a one-line reason when none does.
 const forms::host::Backend& OpenBackend(const tavik::ProgramOptions& options) {
     bool hack = options.mode == tavik::ProgramOptions::Mode::Hack;
@@ -52,11 +76,12 @@ const forms::host::Backend& OpenBackend(const tavik::ProgramOptions& options) {
         throw forms::EOSError("no display: neither WAYLAND_DISPLAY nor DISPLAY names one");
     for (tavik::DisplaySystem system : candidates) {
         if (system == tavik::DisplaySystem::X11)
-            return tavik::OpenX11(options);
+            return OpenX11(options);
         if (const auto* backend = forms::wayland::Connect({options.output}))
             return *backend;
     }
-    throw forms::EOSError("no Wayland compositor answers, and DISPLAY names no X display");
+    // X11 was not to be tried: DISPLAY is unset, or TAVIK_DISPLAY chose Wayland.
+    throw forms::EOSError("no Wayland compositor answers");
 }
 
 } // namespace
