@@ -157,7 +157,9 @@ sway_ipc_ready() {
 }
 
 # start_weston WIDTH HEIGHT: a headless weston with one output of that size, and no layer shell;
-# --debug lets weston-screenshooter take screenshots.
+# --debug lets weston-screenshooter take screenshots. Weston's GL renderer runs on Mesa's software
+# rasterizer here: with its pixman renderer, weston 10's screenshots of a full-screen window that
+# commits every frame came out all black.
 start_weston() {
     local width=$1 height=$2
     make_runtime_dir
@@ -165,7 +167,7 @@ start_weston() {
     screen_height=$height
     output_names=(headless)
     (cd "$XDG_RUNTIME_DIR" && exec "${as_user[@]}" weston --backend=headless-backend.so \
-        --use-pixman --debug --width="$width" --height="$height" --socket=wayland-1 \
+        --use-gl --debug --width="$width" --height="$height" --socket=wayland-1 \
         --idle-time=0) \
         >"$compositor_log" 2>&1 &
     compositor_pid=$!
