@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/host/Backend.h"
+#include "forms/raster/DamageBands.h"
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -31,18 +32,12 @@ struct Output {
     TRect rect;       // in the compositor's space
 };
 
-// What changed is kept per band of columns: a fixed number of tight rectangles, however the
-// changes fall, that a frame damages and a buffer catches up on. The saver's line crosses the
-// screen, so bands keep each rectangle close to the part of the line within it.
-constexpr int kBands = 16;
-using Bands = std::array<TRect, kBands>;
-
 struct Buffer {
     Surface* owner = nullptr;
     wl_buffer* buffer = nullptr;
     std::byte* pixels = nullptr;
-    bool busy = false; // the compositor holds it until it releases it
-    Bands stale{};     // what it lacks of the window's pixels
+    bool busy = false;           // the compositor holds it until it releases it
+    raster::DamageBands stale{}; // what it lacks of the window's pixels
 };
 
 // One wl_surface of a window: its toplevel, or its layer (or full-screen toplevel) on one output.
@@ -60,8 +55,8 @@ struct Surface {
     std::byte* memory = nullptr;
     std::size_t memorySize = 0;
     std::array<Buffer, 2> buffers;
-    Bands damage{};       // changed since the last commit
-    bool pending = false; // has a change to commit
+    raster::DamageBands damage{}; // changed since the last commit
+    bool pending = false;         // has a change to commit
     wl_callback* frame = nullptr;
     std::uint64_t frameAsked = 0;
 };
@@ -91,6 +86,13 @@ struct Globals {
 };
 Globals& Wl();
 
+// Destroys a protocol object, if there is one, with its own destructor request.
+template <class T> void Destroy(T*& object, void (*destroy)(T*)) {
+    if (object != nullptr)
+        destroy(object);
+    object = nullptr;
+}
+
 // --- Window.cpp ---
 const Output* SaverOutput();
 // The output has gone, or its surface was closed: that surface goes, and a window whose pixels
@@ -112,7 +114,7 @@ host::PresentStats Present(host::BackendWindow* window, const raster::Surface& p
                            const raster::Changes& changes);
 
 // --- Input.cpp ---
-void BindSeat(std::uint32_t id, std::uint32_t version);
+void BindSeat(std::uint32_t id);
 void ForgetSurface(const Surface& surface);
 // A window has begun to cover the outputs: the pointer's next report is where it is.
 void RestartPointer();

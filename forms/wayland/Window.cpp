@@ -31,56 +31,6 @@ const raster::PixelFormat& Xrgb8888() {
 
 int Stride(int width) { return width * 4; }
 
-// --- bands ---
-
-int BandWidth(int width) { return (width + kBands - 1) / kBands; }
-
-void Extend(TRect& rect, TRect with) {
-    if (with.Width() <= 0 || with.Height() <= 0)
-        return;
-    if (rect.Width() <= 0 || rect.Height() <= 0) {
-        rect = with;
-        return;
-    }
-    rect = {std::min(rect.Left, with.Left), std::min(rect.Top, with.Top),
-            std::max(rect.Right, with.Right), std::max(rect.Bottom, with.Bottom)};
-}
-
-void ExtendAll(Bands& bands, const Bands& with) {
-    for (int i = 0; i < kBands; ++i)
-        Extend(bands[std::size_t(i)], with[std::size_t(i)]);
-}
-
-Bands WholeBands(int width, int height) {
-    Bands bands{};
-    int step = BandWidth(width);
-    for (int i = 0; i < kBands; ++i)
-        bands[std::size_t(i)] = {std::min(i * step, width), 0, std::min((i + 1) * step, width),
-                                 height};
-    return bands;
-}
-
-Bands BandsOf(const raster::Changes& changes, int width, int height) {
-    if (changes.whole)
-        return WholeBands(width, height);
-    Bands bands{};
-    int step = BandWidth(width);
-    for (const raster::PixelChange& change : changes.pixels) {
-        int x = int(change.index % std::uint32_t(width));
-        int y = int(change.index / std::uint32_t(width));
-        Extend(bands[std::size_t(x / step)], {x, y, x + 1, y + 1});
-    }
-    return bands;
-}
-
-std::uint32_t Area(const Bands& bands) {
-    std::uint32_t area = 0;
-    for (const TRect& band : bands)
-        if (band.Width() > 0 && band.Height() > 0)
-            area += std::uint32_t(band.Width() * band.Height());
-    return area;
-}
-
 // --- buffers ---
 
 void BufferReleased(void* data, wl_buffer*);
@@ -88,8 +38,7 @@ const wl_buffer_listener bufferListener = {BufferReleased};
 
 void DropBuffers(Surface& s) {
     for (Buffer& b : s.buffers) {
-        if (b.buffer != nullptr)
-            wl_buffer_destroy(b.buffer);
+        Destroy(b.buffer, wl_buffer_destroy);
         b = Buffer{};
     }
     if (s.memory != nullptr)
@@ -120,11 +69,11 @@ void MakeBuffers(Surface& s, int width, int height) {
         b.buffer = wl_shm_pool_create_buffer(pool, std::int32_t(i * one), width, height,
                                              Stride(width), WL_SHM_FORMAT_XRGB8888);
         wl_buffer_add_listener(b.buffer, &bufferListener, &b);
-        b.stale = WholeBands(width, height);
+        b.stale = raster::WholeBands(width, height);
     }
     wl_shm_pool_destroy(pool);
     close(fd);
-    s.damage = WholeBands(width, height);
+    s.damage = raster::WholeBands(width, height);
     s.pending = true;
 }
 
@@ -141,7 +90,7 @@ bool CatchUp(const Surface& s, Buffer& b) {
     if (pixels != nullptr && (pixels->Width() != s.width || pixels->Height() != s.height))
         return false; // a new size is on its way, with pixels of its own
     for (const TRect& band : b.stale) {
-        if (band.Width() <= 0 || band.Height() <= 0)
+        if (raster::IsEmpty(band))
             continue;
         if (pixels != nullptr) {
             Xrgb8888().Convert32(*pixels, band, b.pixels, std::size_t(Stride(s.width)));
@@ -173,12 +122,11 @@ std::uint32_t TryCommit(Surface& s) {
         return 0;
     wl_surface_attach(s.surface, b->buffer, 0, 0);
     for (const TRect& band : s.damage)
-        if (band.Width() > 0 && band.Height() > 0)
+        if (!raster::IsEmpty(band))
             wl_surface_damage_buffer(s.surface, band.Left, band.Top, band.Width(), band.Height());
-    std::uint32_t sent = Area(s.damage);
+    std::uint32_t sent = raster::Area(s.damage);
     s.damage = {};
-    if (s.frame != nullptr)
-        wl_callback_destroy(s.frame);
+    Destroy(s.frame, wl_callback_destroy);
     s.frame = wl_surface_frame(s.surface);
     wl_callback_add_listener(s.frame, &frameListener, &s);
     s.frameAsked = posix::NowMs();
@@ -277,11 +225,8 @@ void ToplevelClose(void* data, xdg_toplevel*) {
     host::CloseRequested(static_cast<Surface*>(data)->window->host);
 }
 
-void ToplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
-void ToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
-
-const xdg_toplevel_listener toplevelListener = {ToplevelConfigure, ToplevelClose, ToplevelBounds,
-                                                ToplevelCapabilities};
+// xdg_wm_base is bound at version 1: the events of later versions never come.
+const xdg_toplevel_listener toplevelListener = {ToplevelConfigure, ToplevelClose, nullptr, nullptr};
 
 // A window of its own keeps its size; a full-screen one takes the size offered, or its
 // output's when the compositor leaves that to the client.
@@ -339,15 +284,11 @@ void AddSurface(Window& w, Output* output, bool main) {
 
 void DestroySurface(Surface& s) {
     ForgetSurface(s);
-    if (s.frame != nullptr)
-        wl_callback_destroy(s.frame);
+    Destroy(s.frame, wl_callback_destroy);
     DropBuffers(s);
-    if (s.layer != nullptr)
-        zwlr_layer_surface_v1_destroy(s.layer);
-    if (s.toplevel != nullptr)
-        xdg_toplevel_destroy(s.toplevel);
-    if (s.xdgSurface != nullptr)
-        xdg_surface_destroy(s.xdgSurface);
+    Destroy(s.layer, zwlr_layer_surface_v1_destroy);
+    Destroy(s.toplevel, xdg_toplevel_destroy);
+    Destroy(s.xdgSurface, xdg_surface_destroy);
     wl_surface_destroy(s.surface);
 }
 
@@ -444,15 +385,15 @@ host::PresentStats Present(host::BackendWindow* backend, const raster::Surface& 
     if (s == nullptr || s->memory == nullptr || pixels.Width() != s->width ||
         pixels.Height() != s->height)
         return {}; // the surface's first frame or its new size brings every pixel
-    Bands bands = BandsOf(changes, s->width, s->height);
-    ExtendAll(s->damage, bands);
+    raster::DamageBands bands = raster::BandsOf(changes, s->width, s->height);
+    raster::Extend(s->damage, bands);
     for (Buffer& b : s->buffers)
-        ExtendAll(b.stale, bands);
+        raster::Extend(b.stale, bands);
     s->pending = true;
     std::uint32_t changed =
         changes.whole ? std::uint32_t(s->width * s->height) : std::uint32_t(changes.pixels.size());
     std::uint32_t sent = TryCommit(*s);
-    return {sent == 0 ? 0u : std::uint32_t(kBands), changed, sent};
+    return {sent == 0 ? 0u : std::uint32_t(raster::kDamageBands), changed, sent};
 }
 
 const Output* SaverOutput() {
