@@ -108,7 +108,6 @@ void GlobalRemove(void*, wl_registry*, std::uint32_t id) {
                              [id](const auto& output) { return output->id == id; });
     if (gone == outputs.end())
         return;
-    ++Wl().events;
     std::unique_ptr<Output> output = std::move(*gone);
     outputs.erase(gone);
     OutputGone(*output);
@@ -119,36 +118,39 @@ const wl_registry_listener registryListener = {Global, GlobalRemove};
 
 // --- the loop ---
 
-// Reads what has arrived by the deadline, without dispatching it.
-void ReadUntil(std::optional<std::uint64_t> deadline) {
+int Checked(int result) {
+    if (result < 0)
+        ConnectionLost();
+    return result;
+}
+
+// Reads what has arrived by the deadline, without dispatching it; returns how many events it
+// dispatched first, of those read before.
+int ReadUntil(std::optional<std::uint64_t> deadline) {
     wl_display* display = Wl().display;
+    int dispatched = 0;
     while (wl_display_prepare_read(display) != 0)
-        if (wl_display_dispatch_pending(display) < 0)
-            ConnectionLost();
+        dispatched += Checked(wl_display_dispatch_pending(display));
     if (wl_display_flush(display) < 0 && errno != EAGAIN) {
         wl_display_cancel_read(display);
         ConnectionLost();
     }
-    if (!posix::WaitReadable(wl_display_get_fd(display), deadline)) {
+    if (!posix::WaitReadable(wl_display_get_fd(display), deadline))
         wl_display_cancel_read(display);
-        return;
-    }
-    if (wl_display_read_events(display) < 0)
-        ConnectionLost();
+    else
+        Checked(wl_display_read_events(display));
+    return dispatched;
 }
 
 bool Dispatch(bool readMore) {
-    unsigned before = Wl().events;
     if (posix::TakeCloseRequest()) {
         host::CloseAll();
         return true;
     }
-    if (readMore)
-        ReadUntil(posix::NowMs());
-    if (wl_display_dispatch_pending(Wl().display) < 0)
-        ConnectionLost();
+    int handled = readMore ? ReadUntil(posix::NowMs()) : 0;
+    handled += Checked(wl_display_dispatch_pending(Wl().display));
     CommitWaiting();
-    return Wl().events != before;
+    return handled > 0;
 }
 
 bool Wait(std::optional<std::uint64_t> deadline) {
@@ -175,8 +177,7 @@ bool Answers(wl_display* display) {
     try {
         while (!answered && posix::NowMs() < deadline) {
             ReadUntil(deadline);
-            if (wl_display_dispatch_pending(display) < 0)
-                ConnectionLost();
+            Checked(wl_display_dispatch_pending(display));
         }
     } catch (const EOSError&) {
         answered = false;
@@ -273,8 +274,7 @@ const host::Backend* Connect(const Options& options) {
     wl_registry_add_listener(g.registry, &registryListener, nullptr);
     // The globals, then what xdg-output says of the outputs.
     for (int round = 0; round < 2; ++round)
-        if (wl_display_roundtrip(display) < 0)
-            ConnectionLost();
+        Checked(wl_display_roundtrip(display));
     CheckGlobals();
     return &backend;
 }

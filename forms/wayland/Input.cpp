@@ -36,8 +36,6 @@ struct Seat {
     TPoint anchor; // the first position reported since a window began to cover the outputs
 } seat;
 
-void Handled() { ++Wl().events; }
-
 TShiftState Modifiers() {
     unsigned shift = seat.buttons;
     auto active = [](const char* name) {
@@ -56,7 +54,6 @@ TShiftState Modifiers() {
 // --- keyboard ---
 
 void Keymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
-    Handled();
     void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1
                      ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
                      : MAP_FAILED;
@@ -94,7 +91,6 @@ xkb_keysym_t UnshiftedSymbol(xkb_keycode_t code) {
 
 void Key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
          std::uint32_t state) {
-    Handled();
     if (state != WL_KEYBOARD_KEY_STATE_PRESSED || seat.keyFocus == nullptr || seat.state == nullptr)
         return;
     // Wayland's key codes are the kernel's; xkb's are X's, eight more.
@@ -128,7 +124,6 @@ void HideCursorIfAsked() {
 }
 
 void Moved(wl_fixed_t x, wl_fixed_t y) {
-    Handled();
     Surface* s = seat.pointerFocus;
     if (s == nullptr)
         return;
@@ -168,7 +163,6 @@ constexpr ButtonMeaning kButtons[] = {
 
 void Button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
             std::uint32_t state) {
-    Handled();
     const auto* meaning = std::find_if(std::begin(kButtons), std::end(kButtons),
                                        [button](const auto& each) { return each.code == button; });
     if (meaning == std::end(kButtons))
@@ -186,7 +180,7 @@ void Button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t butt
                     seat.position.y - w.rect.Top);
 }
 
-void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) { Handled(); }
+void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
 
 const wl_pointer_listener pointerListener = {PointerEnter, PointerLeave, Motion,  Button,  Axis,
                                              nullptr,      nullptr,      nullptr, nullptr, nullptr};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/host/Backend.h"
+#include "forms/posix/SharedMemory.h"
 #include "forms/raster/DamageBands.h"
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -51,9 +52,8 @@ struct Surface {
     xdg_toplevel* toplevel = nullptr;
     int offeredWidth = 0, offeredHeight = 0; // the toplevel's last configure
     bool configured = false;
-    int width = 0, height = 0; // of the buffers
-    std::byte* memory = nullptr;
-    std::size_t memorySize = 0;
+    int width = 0, height = 0;  // of the buffers
+    posix::SharedMemory memory; // both buffers'
     std::array<Buffer, 2> buffers;
     raster::DamageBands damage{}; // changed since the last commit
     bool pending = false;         // has a change to commit
@@ -82,7 +82,6 @@ struct Globals {
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<Window*> windows;
     std::string saverOutput; // the output the saver takes, by name; empty: the first
-    unsigned events = 0;     // events handled, for dispatch's answer
 };
 Globals& Wl();
 

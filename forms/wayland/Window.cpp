@@ -7,13 +7,11 @@
 // within a while is not waited for, since a surface nobody sees may never get it.
 #include "forms/host/Host.h"
 #include "forms/posix/EventLoop.h"
+#include "forms/posix/SharedMemory.h"
 #include "forms/raster/PixelFormat.h"
 #include "forms/wayland/State.h"
 
 #include <algorithm>
-#include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace forms::wayland {
 
@@ -41,38 +39,30 @@ void DropBuffers(Surface& s) {
         Destroy(b.buffer, wl_buffer_destroy);
         b = Buffer{};
     }
-    if (s.memory != nullptr)
-        munmap(s.memory, s.memorySize);
-    s.memory = nullptr;
+    posix::Unmap(s.memory);
 }
 
+// Fresh buffers are black: a surface that shows black is done, and the window's pixels are yet
+// to come into the other's.
 void MakeBuffers(Surface& s, int width, int height) {
     DropBuffers(s);
     s.width = width;
     s.height = height;
     std::size_t one = std::size_t(Stride(width)) * std::size_t(height);
-    s.memorySize = 2 * one;
-    int fd = memfd_create("tavik", MFD_CLOEXEC);
-    if (fd < 0 || ftruncate(fd, off_t(s.memorySize)) != 0)
-        throw EOSError("no shared memory for a window's pixels");
-    void* memory = mmap(nullptr, s.memorySize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (memory == MAP_FAILED) {
-        close(fd);
-        throw EOSError("no shared memory for a window's pixels");
-    }
-    s.memory = static_cast<std::byte*>(memory);
-    wl_shm_pool* pool = wl_shm_create_pool(Wl().shm, fd, std::int32_t(s.memorySize));
+    s.memory = posix::MapSharedMemory(2 * one);
+    wl_shm_pool* pool = wl_shm_create_pool(Wl().shm, s.memory.fd, std::int32_t(s.memory.size));
     for (std::size_t i = 0; i < s.buffers.size(); ++i) {
         Buffer& b = s.buffers[i];
         b.owner = &s;
-        b.pixels = s.memory + i * one;
+        b.pixels = s.memory.data + i * one;
         b.buffer = wl_shm_pool_create_buffer(pool, std::int32_t(i * one), width, height,
                                              Stride(width), WL_SHM_FORMAT_XRGB8888);
         wl_buffer_add_listener(b.buffer, &bufferListener, &b);
-        b.stale = raster::WholeBands(width, height);
+        if (s.main)
+            b.stale = raster::WholeBands(width, height);
     }
     wl_shm_pool_destroy(pool);
-    close(fd);
+    posix::CloseDescriptor(s.memory);
     s.damage = raster::WholeBands(width, height);
     s.pending = true;
 }
@@ -84,23 +74,16 @@ Buffer* FreeBuffer(Surface& s) {
     return nullptr;
 }
 
-// Brings the buffer up to date: the window's pixels, or black.
+// Brings the buffer up to date with the window's pixels.
 bool CatchUp(const Surface& s, Buffer& b) {
-    const raster::Surface* pixels = s.main ? &host::PixelsOf(s.window->host) : nullptr;
-    if (pixels != nullptr && (pixels->Width() != s.width || pixels->Height() != s.height))
+    if (!s.main)
+        return true;
+    const raster::Surface& pixels = host::PixelsOf(s.window->host);
+    if (pixels.Width() != s.width || pixels.Height() != s.height)
         return false; // a new size is on its way, with pixels of its own
-    for (const TRect& band : b.stale) {
-        if (raster::IsEmpty(band))
-            continue;
-        if (pixels != nullptr) {
-            Xrgb8888().Convert32(*pixels, band, b.pixels, std::size_t(Stride(s.width)));
-            continue;
-        }
-        for (int y = band.Top; y < band.Bottom; ++y)
-            std::memset(b.pixels + std::size_t(y) * std::size_t(Stride(s.width)) +
-                            std::size_t(band.Left) * 4,
-                        0, std::size_t(band.Width()) * 4);
-    }
+    for (const TRect& band : b.stale)
+        if (!raster::IsEmpty(band))
+            Xrgb8888().Convert32(pixels, band, b.pixels, std::size_t(Stride(s.width)));
     b.stale = {};
     return true;
 }
@@ -115,7 +98,7 @@ bool FrameDue(const Surface& s) {
 // Commits the surface's pending change when its last frame has been shown (or not shown within
 // a while) and a buffer is free; returns the pixels damaged.
 std::uint32_t TryCommit(Surface& s) {
-    if (!s.configured || !s.pending || s.memory == nullptr || !FrameDue(s))
+    if (!s.configured || !s.pending || s.memory.data == nullptr || !FrameDue(s))
         return 0;
     Buffer* b = FreeBuffer(s);
     if (b == nullptr || !CatchUp(s, *b))
@@ -185,10 +168,9 @@ TRect WantedRect(const Window& w) {
 // The surface's size is settled: buffers of that size, and the window told of it.
 void Configured(Surface& s, int width, int height) {
     Window& w = *s.window;
-    ++Wl().events;
     bool first = !s.configured;
     s.configured = true;
-    if (width != s.width || height != s.height || s.memory == nullptr)
+    if (width != s.width || height != s.height || s.memory.data == nullptr)
         MakeBuffers(s, width, height);
     if (s.main && (width != w.rect.Width() || height != w.rect.Height()))
         Place(w, {w.rect.Left, w.rect.Top, w.rect.Left + width, w.rect.Top + height});
@@ -221,7 +203,6 @@ void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32
 }
 
 void ToplevelClose(void* data, xdg_toplevel*) {
-    ++Wl().events;
     host::CloseRequested(static_cast<Surface*>(data)->window->host);
 }
 
@@ -382,7 +363,7 @@ void ApplyWindowCursor(host::BackendWindow* backend, TCursor cursor) {
 host::PresentStats Present(host::BackendWindow* backend, const raster::Surface& pixels,
                            const raster::Changes& changes) {
     Surface* s = MainSurface(*static_cast<Window*>(backend));
-    if (s == nullptr || s->memory == nullptr || pixels.Width() != s->width ||
+    if (s == nullptr || s->memory.data == nullptr || pixels.Width() != s->width ||
         pixels.Height() != s->height)
         return {}; // the surface's first frame or its new size brings every pixel
     raster::DamageBands bands = raster::BandsOf(changes, s->width, s->height);
@@ -414,10 +395,7 @@ void OutputGone(const Output& output) {
     }
 }
 
-void SurfaceClosed(Surface& surface) {
-    ++Wl().events;
-    RemoveSurface(*surface.window, surface);
-}
+void SurfaceClosed(Surface& surface) { RemoveSurface(*surface.window, surface); }
 
 void CommitWaiting() {
     for (Window* w : Wl().windows)
