@@ -149,6 +149,7 @@ bool Dispatch(bool readMore) {
     }
     int handled = readMore ? ReadUntil(posix::NowMs()) : 0;
     handled += Checked(wl_display_dispatch_pending(Wl().display));
+    DestroyRetired();
     CommitWaiting();
     return handled > 0;
 }

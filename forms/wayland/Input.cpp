@@ -51,6 +51,11 @@ TShiftState Modifiers() {
     return TShiftState(shift);
 }
 
+// The surface of a window; null for one whose window has let it go.
+Surface* OursOf(wl_surface* surface) {
+    return surface != nullptr ? static_cast<Surface*>(wl_surface_get_user_data(surface)) : nullptr;
+}
+
 // --- keyboard ---
 
 void Keymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
@@ -73,8 +78,7 @@ void Keymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uin
 }
 
 void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
-    seat.keyFocus =
-        surface != nullptr ? static_cast<Surface*>(wl_surface_get_user_data(surface)) : nullptr;
+    seat.keyFocus = OursOf(surface);
 }
 
 void KeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) { seat.keyFocus = nullptr; }
@@ -140,8 +144,7 @@ void Moved(wl_fixed_t x, wl_fixed_t y) {
 
 void PointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
                   wl_fixed_t y) {
-    seat.pointerFocus =
-        surface != nullptr ? static_cast<Surface*>(wl_surface_get_user_data(surface)) : nullptr;
+    seat.pointerFocus = OursOf(surface);
     seat.enterSerial = serial;
     HideCursorIfAsked();
     // As on Windows, a window appearing under the pointer hears of it as a move.

@@ -81,7 +81,8 @@ struct Globals {
     zxdg_output_manager_v1* outputManager = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<Window*> windows;
-    std::string saverOutput; // the output the saver takes, by name; empty: the first
+    std::vector<wl_surface*> retired; // to destroy after this dispatch
+    std::string saverOutput;          // the output the saver takes, by name; empty: the first
 };
 Globals& Wl();
 
@@ -100,6 +101,7 @@ void OutputGone(const Output& output);
 void SurfaceClosed(Surface& surface);
 // Commits what frames and released buffers held back, for a window whose surfaces wait.
 void CommitWaiting();
+void DestroyRetired();
 std::optional<std::uint64_t> NextCommitDue();
 void DestroyWindows();
 // The table's window functions.

@@ -263,14 +263,21 @@ void AddSurface(Window& w, Output* output, bool main) {
     w.surfaces.push_back(std::move(s));
 }
 
-void DestroySurface(Surface& s) {
+// Events already read may name a surface whose output has gone: its wl_surface goes once they
+// are dispatched, since libwayland 1.21 loses track of one destroyed while such an event waits.
+void DestroySurface(Surface& s, bool later = false) {
     ForgetSurface(s);
     Destroy(s.frame, wl_callback_destroy);
     DropBuffers(s);
     Destroy(s.layer, zwlr_layer_surface_v1_destroy);
     Destroy(s.toplevel, xdg_toplevel_destroy);
     Destroy(s.xdgSurface, xdg_surface_destroy);
-    wl_surface_destroy(s.surface);
+    if (!later) {
+        wl_surface_destroy(s.surface);
+        return;
+    }
+    wl_surface_set_user_data(s.surface, nullptr);
+    Wl().retired.push_back(s.surface);
 }
 
 void DropSurfaces(Window& w) {
@@ -305,7 +312,7 @@ void Rebuild(Window& w) {
 
 void RemoveSurface(Window& w, Surface& s) {
     bool main = s.main;
-    DestroySurface(s);
+    DestroySurface(s, true);
     std::erase_if(w.surfaces, [&](const auto& each) { return each.get() == &s; });
     if (main)
         host::CloseRequested(w.host);
@@ -397,6 +404,12 @@ void OutputGone(const Output& output) {
 
 void SurfaceClosed(Surface& surface) { RemoveSurface(*surface.window, surface); }
 
+void DestroyRetired() {
+    for (wl_surface* surface : Wl().retired)
+        wl_surface_destroy(surface);
+    Wl().retired.clear();
+}
+
 void CommitWaiting() {
     for (Window* w : Wl().windows)
         for (auto& s : w->surfaces)
@@ -415,6 +428,7 @@ std::optional<std::uint64_t> NextCommitDue() {
 void DestroyWindows() {
     for (Window* w : Wl().windows)
         DropSurfaces(*w);
+    DestroyRetired();
 }
 
 } // namespace forms::wayland
