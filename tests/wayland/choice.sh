@@ -49,7 +49,7 @@ no Wayland socket                   | x11     | WAYLAND_DISPLAY=$work/nowhere
 "
 while IFS='|' read -r what where environment; do
     [[ -n $what ]] || continue
-    what=$(echo $what) where=$(echo $where)
+    read -r what <<<"$what" && read -r where <<<"$where"
     other=$([[ $where == wayland ]] && echo x11 || echo wayland)
     wait_until 10 "[$what] both screens are untouched" untouched wayland && untouched x11
     # shellcheck disable=SC2086 # the case's words are env's arguments
@@ -70,7 +70,7 @@ TAVIK_DISPLAY=wayland, a mute one | WAYLAND_DISPLAY=$mute_socket TAVIK_DISPLAY=w
 "
 while IFS='|' read -r what environment message; do
     [[ -n $what ]] || continue
-    what=$(echo $what) message=$(echo $message)
+    read -r what <<<"$what" && read -r message <<<"$message"
     # shellcheck disable=SC2086
     env $environment "$TAVIK_PROGRAM" /s 2>"$saver_errors" &
     saver_pid=$!
