@@ -2,7 +2,8 @@
 # Builds Tavik and runs it as a screen saver ("/s").
 #   ./run.sh           Tavik.scr under Wine: the 32-bit build where this host runs 32-bit Wine,
 #                      else the 64-bit one (TAVIK_WINE_BITS=32 or 64 chooses)
-#   ./run.sh --native  the Linux program, build/native/tavik, on X11
+#   ./run.sh --native  the Linux program, build/native/tavik, in the session it finds, Wayland
+#                      (WAYLAND_DISPLAY or WAYLAND_SOCKET) or X11 (DISPLAY)
 # On a machine without a display it runs on a virtual one for a few seconds and saves a
 # screenshot in build/.
 set -uo pipefail
@@ -80,7 +81,8 @@ run_native() {
   step "configuring build/native" cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
   step "building $program" cmake --build build/native -j"$(nproc)" --target tavik
 
-  if [[ -n ${DISPLAY:-} ]]; then
+  # The program chooses between Wayland and X11 itself.
+  if [[ -n ${WAYLAND_DISPLAY:-}${WAYLAND_SOCKET:-}${DISPLAY:-} ]]; then
     echo "Tavik is running: move the mouse or press a key to end it."
     step "$program" "$program" /s
     exit 0

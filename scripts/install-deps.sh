@@ -17,8 +17,9 @@ packages=(
   xscreensaver-data-extra
   # the Linux program on Wayland, and its tests: headless sway and weston, screenshots, keys, idle
   libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle weston grim wtype
-  # what the Wayland tests ask sway's outputs with
-  jq
+  # what the Wayland tests ask sway's outputs with, and Mesa's software rasterizer, on which the
+  # headless weston of the tests renders with GL
+  jq libegl-mesa0 libgl1-mesa-dri
 )
 # 32-bit Wine comes from the i386 architecture, and only runs where the kernel executes i386 code.
 i386=no

@@ -4,6 +4,7 @@
 #include "forms/fonts/TextPainter.h"
 #include "forms/wayland/Wayland.h"
 #include "forms/x11/X11Session.h"
+#include "shell/DisplayChoice.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -12,11 +13,6 @@ namespace tavik {
 
 namespace {
 
-bool Set(Environment environment, const char* name) {
-    const char* value = environment(name);
-    return value != nullptr && *value != '\0';
-}
-
 // TAVIK_X11_NO_SHM=1 sends every pixel through the connection, as to a remote display.
 bool SharedMemoryWanted() {
     const char* off = std::getenv("TAVIK_X11_NO_SHM");
@@ -24,21 +20,6 @@ bool SharedMemoryWanted() {
 }
 
 } // namespace
-
-std::vector<DisplaySystem> DisplayCandidates(Environment environment, bool hack) {
-    const char* forced = environment("TAVIK_DISPLAY");
-    std::string_view force = forced != nullptr ? forced : "";
-    if (hack || force == "x11")
-        return {DisplaySystem::X11};
-    if (force == "wayland")
-        return {DisplaySystem::Wayland};
-    std::vector<DisplaySystem> candidates;
-    if (Set(environment, "WAYLAND_SOCKET") || Set(environment, "WAYLAND_DISPLAY"))
-        candidates.push_back(DisplaySystem::Wayland);
-    if (Set(environment, "DISPLAY"))
-        candidates.push_back(DisplaySystem::X11);
-    return candidates;
-}
 
 const forms::host::Backend& OpenX11(const ProgramOptions& options) {
     forms::x11::Options x11;
@@ -65,7 +46,8 @@ const forms::host::Backend& OpenDisplaySystem(const ProgramOptions& options) {
         if (const auto* backend = forms::wayland::Connect({options.output}))
             return *backend;
     }
-    throw forms::EOSError("no Wayland compositor answers, and DISPLAY names no X display");
+    // X11 was not to be tried: DISPLAY is unset, or TAVIK_DISPLAY chose Wayland.
+    throw forms::EOSError("no Wayland compositor answers");
 }
 
 } // namespace

@@ -1,21 +1,11 @@
-// Which display system the Linux program runs on: the one TAVIK_DISPLAY names (wayland or x11);
-// else Wayland where WAYLAND_SOCKET or WAYLAND_DISPLAY is set, and X11 through DISPLAY where
-// none of those answers. XScreenSaver's hack mode draws into an X window, so it is X11's.
+// Opening the display system the Linux program runs on, as DisplayChoice.h chooses it, for
+// `tavik` and the bench programs alike.
 #pragma once
 
 #include "forms/host/Backend.h"
 #include "shell/ProgramOptions.h"
 
-#include <vector>
-
 namespace tavik {
-
-enum class DisplaySystem { Wayland, X11 };
-
-using Environment = char* (*)(const char* name);
-
-// The display systems to try, in order; none: no display is named.
-std::vector<DisplaySystem> DisplayCandidates(Environment environment, bool hack);
 
 // The X11 backend, connected through DISPLAY; throws forms::EOSError when it cannot be.
 const forms::host::Backend& OpenX11(const ProgramOptions& options);

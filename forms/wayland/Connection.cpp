@@ -25,31 +25,10 @@ constexpr std::uint64_t kAnswerWithinMs = 3000;
 
 // --- outputs ---
 
+// xdg-output says where an output stands in the compositor's space, at the size surfaces on it
+// take, and its name; the wl_output itself is only its handle, and its events go unheard.
 Output* OutputOf(void* data) { return static_cast<Output*>(data); }
 
-void Geometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t,
-              std::int32_t, const char*, const char*, std::int32_t) {
-    TRect& rect = OutputOf(data)->rect;
-    rect = {x, y, x + rect.Width(), y + rect.Height()};
-}
-
-void Mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
-          std::int32_t) {
-    TRect& rect = OutputOf(data)->rect;
-    if ((flags & WL_OUTPUT_MODE_CURRENT) != 0 && OutputOf(data)->xdgOutput == nullptr)
-        rect = {rect.Left, rect.Top, rect.Left + width, rect.Top + height};
-}
-
-void OutputDone(void*, wl_output*) {}
-void Scale(void*, wl_output*, std::int32_t) {}
-void OutputName(void* data, wl_output*, const char* name) { OutputOf(data)->name = name; }
-void Description(void*, wl_output*, const char*) {}
-
-const wl_output_listener outputListener = {Geometry, Mode,       OutputDone,
-                                           Scale,    OutputName, Description};
-
-// xdg-output says where an output stands in the compositor's space and its name, where the
-// compositor's wl_output is too old to.
 void LogicalPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
     TRect& rect = OutputOf(data)->rect;
     rect = {x, y, x + rect.Width(), y + rect.Height()};
@@ -60,14 +39,12 @@ void LogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t h
     rect = {rect.Left, rect.Top, rect.Left + width, rect.Top + height};
 }
 
-void XdgOutputDone(void*, zxdg_output_v1*) {}
-void XdgOutputName(void* data, zxdg_output_v1*, const char* name) {
-    OutputName(data, nullptr, name);
-}
-void XdgDescription(void*, zxdg_output_v1*, const char*) {}
+void OutputName(void* data, zxdg_output_v1*, const char* name) { OutputOf(data)->name = name; }
+void Ignored(void*, zxdg_output_v1*, const char*) {}
+void OutputDone(void*, zxdg_output_v1*) {}
 
-const zxdg_output_v1_listener xdgOutputListener = {LogicalPosition, LogicalSize, XdgOutputDone,
-                                                   XdgOutputName, XdgDescription};
+const zxdg_output_v1_listener xdgOutputListener = {LogicalPosition, LogicalSize, OutputDone,
+                                                   OutputName, Ignored};
 
 void WatchXdgOutput(Output& output) {
     if (Wl().outputManager == nullptr || output.xdgOutput != nullptr)
@@ -76,23 +53,18 @@ void WatchXdgOutput(Output& output) {
     zxdg_output_v1_add_listener(output.xdgOutput, &xdgOutputListener, &output);
 }
 
-void AddOutput(std::uint32_t id, std::uint32_t version) {
+void AddOutput(std::uint32_t id) {
     auto output = std::make_unique<Output>();
     output->id = id;
-    output->output = static_cast<wl_output*>(
-        wl_registry_bind(Wl().registry, id, &wl_output_interface, std::min(version, 4u)));
-    wl_output_add_listener(output->output, &outputListener, output.get());
+    output->output =
+        static_cast<wl_output*>(wl_registry_bind(Wl().registry, id, &wl_output_interface, 1));
     WatchXdgOutput(*output);
     Wl().outputs.push_back(std::move(output));
 }
 
 void DestroyOutput(Output& output) {
-    if (output.xdgOutput != nullptr)
-        zxdg_output_v1_destroy(output.xdgOutput);
-    if (wl_output_get_version(output.output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
-        wl_output_release(output.output);
-    else
-        wl_output_destroy(output.output);
+    Destroy(output.xdgOutput, zxdg_output_v1_destroy);
+    Destroy(output.output, wl_output_destroy);
 }
 
 // --- globals ---
@@ -125,9 +97,9 @@ void Global(void*, wl_registry*, std::uint32_t id, const char* name, std::uint32
         for (auto& output : g.outputs)
             WatchXdgOutput(*output);
     } else if (is(wl_seat_interface)) {
-        BindSeat(id, version);
+        BindSeat(id);
     } else if (is(wl_output_interface)) {
-        AddOutput(id, version);
+        AddOutput(id);
     }
 }
 
@@ -137,7 +109,6 @@ void GlobalRemove(void*, wl_registry*, std::uint32_t id) {
                              [id](const auto& output) { return output->id == id; });
     if (gone == outputs.end())
         return;
-    ++Wl().events;
     std::unique_ptr<Output> output = std::move(*gone);
     outputs.erase(gone);
     OutputGone(*output);
@@ -148,36 +119,40 @@ const wl_registry_listener registryListener = {Global, GlobalRemove};
 
 // --- the loop ---
 
-// Reads what has arrived by the deadline, without dispatching it.
-void ReadUntil(std::optional<std::uint64_t> deadline) {
+int Checked(int result) {
+    if (result < 0)
+        ConnectionLost();
+    return result;
+}
+
+// Reads what has arrived by the deadline, without dispatching it; returns how many events it
+// dispatched first, of those read before.
+int ReadUntil(std::optional<std::uint64_t> deadline) {
     wl_display* display = Wl().display;
+    int dispatched = 0;
     while (wl_display_prepare_read(display) != 0)
-        if (wl_display_dispatch_pending(display) < 0)
-            ConnectionLost();
+        dispatched += Checked(wl_display_dispatch_pending(display));
     if (wl_display_flush(display) < 0 && errno != EAGAIN) {
         wl_display_cancel_read(display);
         ConnectionLost();
     }
-    if (!posix::WaitReadable(wl_display_get_fd(display), deadline)) {
+    if (!posix::WaitReadable(wl_display_get_fd(display), deadline))
         wl_display_cancel_read(display);
-        return;
-    }
-    if (wl_display_read_events(display) < 0)
-        ConnectionLost();
+    else
+        Checked(wl_display_read_events(display));
+    return dispatched;
 }
 
 bool Dispatch(bool readMore) {
-    unsigned before = Wl().events;
     if (posix::TakeCloseRequest()) {
         host::CloseAll();
         return true;
     }
-    if (readMore)
-        ReadUntil(posix::NowMs());
-    if (wl_display_dispatch_pending(Wl().display) < 0)
-        ConnectionLost();
+    int handled = readMore ? ReadUntil(posix::NowMs()) : 0;
+    handled += Checked(wl_display_dispatch_pending(Wl().display));
+    DestroyRetired();
     CommitWaiting();
-    return Wl().events != before;
+    return handled > 0;
 }
 
 bool Wait(std::optional<std::uint64_t> deadline) {
@@ -204,8 +179,7 @@ bool Answers(wl_display* display) {
     try {
         while (!answered && posix::NowMs() < deadline) {
             ReadUntil(deadline);
-            if (wl_display_dispatch_pending(display) < 0)
-                ConnectionLost();
+            Checked(wl_display_dispatch_pending(display));
         }
     } catch (const EOSError&) {
         answered = false;
@@ -221,16 +195,11 @@ void Close() {
     for (auto& output : g.outputs)
         DestroyOutput(*output);
     g.outputs.clear();
-    if (g.outputManager != nullptr)
-        zxdg_output_manager_v1_destroy(g.outputManager);
-    if (g.layerShell != nullptr)
-        zwlr_layer_shell_v1_destroy(g.layerShell);
-    if (g.wmBase != nullptr)
-        xdg_wm_base_destroy(g.wmBase);
-    if (g.shm != nullptr)
-        wl_shm_destroy(g.shm);
-    if (g.compositor != nullptr)
-        wl_compositor_destroy(g.compositor);
+    Destroy(g.outputManager, zxdg_output_manager_v1_destroy);
+    Destroy(g.layerShell, zwlr_layer_shell_v1_destroy);
+    Destroy(g.wmBase, xdg_wm_base_destroy);
+    Destroy(g.shm, wl_shm_destroy);
+    Destroy(g.compositor, wl_compositor_destroy);
     wl_registry_destroy(g.registry);
     wl_display_disconnect(g.display);
     g = Globals{};
@@ -274,8 +243,8 @@ void CheckGlobals() {
     Globals& g = Wl();
     if (g.compositor == nullptr || g.shm == nullptr)
         throw EOSError("the Wayland compositor offers no wl_compositor 4 or no wl_shm");
-    if (g.wmBase == nullptr)
-        throw EOSError("the Wayland compositor offers no xdg_wm_base");
+    if (g.wmBase == nullptr || g.outputManager == nullptr)
+        throw EOSError("the Wayland compositor offers no xdg_wm_base or no xdg-output");
     if (g.outputs.empty())
         throw EOSError("the Wayland compositor has no outputs");
     if (!g.saverOutput.empty() && SaverOutput()->name != g.saverOutput)
@@ -305,10 +274,9 @@ const host::Backend* Connect(const Options& options) {
     g.saverOutput = options.saverOutput;
     g.registry = wl_display_get_registry(display);
     wl_registry_add_listener(g.registry, &registryListener, nullptr);
-    // The globals, then what each says of itself, then what the outputs' xdg-output says.
-    for (int round = 0; round < 3; ++round)
-        if (wl_display_roundtrip(display) < 0)
-            ConnectionLost();
+    // The globals, then what xdg-output says of the outputs.
+    for (int round = 0; round < 2; ++round)
+        Checked(wl_display_roundtrip(display));
     CheckGlobals();
     return &backend;
 }

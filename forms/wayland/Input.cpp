@@ -6,6 +6,8 @@
 #include "forms/keys/VirtualKeys.h"
 #include "forms/wayland/State.h"
 
+#include <algorithm>
+#include <iterator>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -34,8 +36,6 @@ struct Seat {
     TPoint anchor; // the first position reported since a window began to cover the outputs
 } seat;
 
-void Handled() { ++Wl().events; }
-
 TShiftState Modifiers() {
     unsigned shift = seat.buttons;
     auto active = [](const char* name) {
@@ -51,10 +51,14 @@ TShiftState Modifiers() {
     return TShiftState(shift);
 }
 
+// The surface of a window; null for one whose window has let it go.
+Surface* OursOf(wl_surface* surface) {
+    return surface != nullptr ? static_cast<Surface*>(wl_surface_get_user_data(surface)) : nullptr;
+}
+
 // --- keyboard ---
 
 void Keymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
-    Handled();
     void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1
                      ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
                      : MAP_FAILED;
@@ -74,8 +78,7 @@ void Keymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uin
 }
 
 void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
-    seat.keyFocus =
-        surface != nullptr ? static_cast<Surface*>(wl_surface_get_user_data(surface)) : nullptr;
+    seat.keyFocus = OursOf(surface);
 }
 
 void KeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) { seat.keyFocus = nullptr; }
@@ -90,28 +93,13 @@ xkb_keysym_t UnshiftedSymbol(xkb_keycode_t code) {
     return symbols[0];
 }
 
-// The modifiers held are those before the key; Windows counts a modifier's own press.
-TShiftState WithOwnModifier(WORD vk, TShiftState held) {
-    switch (vk) {
-    case 0x10:
-        return held | ssShift;
-    case 0x11:
-        return held | ssCtrl;
-    case 0x12:
-        return held | ssAlt;
-    default:
-        return held;
-    }
-}
-
 void Key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
          std::uint32_t state) {
-    Handled();
     if (state != WL_KEYBOARD_KEY_STATE_PRESSED || seat.keyFocus == nullptr || seat.state == nullptr)
         return;
     // Wayland's key codes are the kernel's; xkb's are X's, eight more.
-    WORD vk = keys::VirtualKeyOf(UnshiftedSymbol(key + 8));
-    host::KeyDown(seat.keyFocus->window->host, vk, WithOwnModifier(vk, Modifiers()));
+    host::KeyDown(seat.keyFocus->window->host, keys::VirtualKeyOf(UnshiftedSymbol(key + 8)),
+                  Modifiers());
 }
 
 void KeyboardModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
@@ -120,10 +108,10 @@ void KeyboardModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depress
         xkb_state_update_mask(seat.state, depressed, latched, locked, 0, 0, group);
 }
 
-void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
-
+// The seat is bound at version 1: what later versions add (key repeat, the pointer's frames and
+// axis details, the seat's name) never comes, and has no handler.
 const wl_keyboard_listener keyboardListener = {Keymap, KeyboardEnter,     KeyboardLeave,
-                                               Key,    KeyboardModifiers, RepeatInfo};
+                                               Key,    KeyboardModifiers, nullptr};
 
 // --- pointer ---
 
@@ -140,7 +128,6 @@ void HideCursorIfAsked() {
 }
 
 void Moved(wl_fixed_t x, wl_fixed_t y) {
-    Handled();
     Surface* s = seat.pointerFocus;
     if (s == nullptr)
         return;
@@ -157,8 +144,7 @@ void Moved(wl_fixed_t x, wl_fixed_t y) {
 
 void PointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
                   wl_fixed_t y) {
-    seat.pointerFocus =
-        surface != nullptr ? static_cast<Surface*>(wl_surface_get_user_data(surface)) : nullptr;
+    seat.pointerFocus = OursOf(surface);
     seat.enterSerial = serial;
     HideCursorIfAsked();
     // As on Windows, a window appearing under the pointer hears of it as a move.
@@ -170,47 +156,37 @@ void PointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*) { seat.pointer
 void Motion(void*, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) { Moved(x, y); }
 
 // Left, right and middle raise a mouse-down; the side buttons, as on Windows, do not.
+struct ButtonMeaning {
+    std::uint32_t code;
+    TMouseButton button;
+    unsigned held;
+};
+constexpr ButtonMeaning kButtons[] = {
+    {BTN_LEFT, mbLeft, ssLeft}, {BTN_RIGHT, mbRight, ssRight}, {BTN_MIDDLE, mbMiddle, ssMiddle}};
+
 void Button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
             std::uint32_t state) {
-    Handled();
-    TMouseButton which = mbLeft;
-    unsigned own = 0;
-    switch (button) {
-    case BTN_LEFT:
-        which = mbLeft, own = ssLeft;
-        break;
-    case BTN_RIGHT:
-        which = mbRight, own = ssRight;
-        break;
-    case BTN_MIDDLE:
-        which = mbMiddle, own = ssMiddle;
-        break;
-    default:
+    const auto* meaning = std::find_if(std::begin(kButtons), std::end(kButtons),
+                                       [button](const auto& each) { return each.code == button; });
+    if (meaning == std::end(kButtons))
         return;
-    }
     if (state != WL_POINTER_BUTTON_STATE_PRESSED) {
-        seat.buttons &= ~own;
+        seat.buttons &= ~meaning->held;
         return;
     }
-    seat.buttons |= own;
+    seat.buttons |= meaning->held;
     Surface* s = seat.pointerFocus;
     if (s == nullptr)
         return;
     const Window& w = *s->window;
-    host::MouseDown(w.host, which, Modifiers(), seat.position.x - w.rect.Left,
+    host::MouseDown(w.host, meaning->button, Modifiers(), seat.position.x - w.rect.Left,
                     seat.position.y - w.rect.Top);
 }
 
-void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) { Handled(); }
-void Frame(void*, wl_pointer*) {}
-void AxisSource(void*, wl_pointer*, std::uint32_t) {}
-void AxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
-void AxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
-void AxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
 
-const wl_pointer_listener pointerListener = {PointerEnter, PointerLeave, Motion,     Button,
-                                             Axis,         Frame,        AxisSource, AxisStop,
-                                             AxisDiscrete, AxisValue120};
+const wl_pointer_listener pointerListener = {PointerEnter, PointerLeave, Motion,  Button,  Axis,
+                                             nullptr,      nullptr,      nullptr, nullptr, nullptr};
 
 // --- seat ---
 
@@ -221,33 +197,28 @@ void Capabilities(void*, wl_seat* s, std::uint32_t capabilities) {
         seat.keyboard = wl_seat_get_keyboard(s);
         wl_keyboard_add_listener(seat.keyboard, &keyboardListener, nullptr);
     } else if (!keyboard && seat.keyboard != nullptr) {
-        wl_keyboard_destroy(seat.keyboard);
-        seat.keyboard = nullptr;
+        Destroy(seat.keyboard, wl_keyboard_destroy);
         seat.keyFocus = nullptr;
     }
     if (pointer && seat.pointer == nullptr) {
         seat.pointer = wl_seat_get_pointer(s);
         wl_pointer_add_listener(seat.pointer, &pointerListener, nullptr);
     } else if (!pointer && seat.pointer != nullptr) {
-        wl_pointer_destroy(seat.pointer);
-        seat.pointer = nullptr;
+        Destroy(seat.pointer, wl_pointer_destroy);
         seat.pointerFocus = nullptr;
     }
 }
 
-void SeatName(void*, wl_seat*, const char*) {}
-
-const wl_seat_listener seatListener = {Capabilities, SeatName};
+const wl_seat_listener seatListener = {Capabilities, nullptr};
 
 } // namespace
 
 // One seat: the first the compositor offers.
-void BindSeat(std::uint32_t id, std::uint32_t version) {
+void BindSeat(std::uint32_t id) {
     if (seat.seat != nullptr)
         return;
     seat.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    seat.seat = static_cast<wl_seat*>(
-        wl_registry_bind(Wl().registry, id, &wl_seat_interface, std::min(version, 5u)));
+    seat.seat = static_cast<wl_seat*>(wl_registry_bind(Wl().registry, id, &wl_seat_interface, 1));
     wl_seat_add_listener(seat.seat, &seatListener, nullptr);
 }
 
@@ -275,12 +246,9 @@ bool PointerPosition(TPoint& point) {
 }
 
 void ReleaseSeat() {
-    if (seat.keyboard != nullptr)
-        wl_keyboard_destroy(seat.keyboard);
-    if (seat.pointer != nullptr)
-        wl_pointer_destroy(seat.pointer);
-    if (seat.seat != nullptr)
-        wl_seat_destroy(seat.seat);
+    Destroy(seat.keyboard, wl_keyboard_destroy);
+    Destroy(seat.pointer, wl_pointer_destroy);
+    Destroy(seat.seat, wl_seat_destroy);
     xkb_state_unref(seat.state);
     xkb_keymap_unref(seat.keymap);
     xkb_context_unref(seat.context);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "forms/host/Backend.h"
+#include "forms/posix/SharedMemory.h"
+#include "forms/raster/DamageBands.h"
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -31,18 +33,12 @@ struct Output {
     TRect rect;       // in the compositor's space
 };
 
-// What changed is kept per band of columns: a fixed number of tight rectangles, however the
-// changes fall, that a frame damages and a buffer catches up on. The saver's line crosses the
-// screen, so bands keep each rectangle close to the part of the line within it.
-constexpr int kBands = 16;
-using Bands = std::array<TRect, kBands>;
-
 struct Buffer {
     Surface* owner = nullptr;
     wl_buffer* buffer = nullptr;
     std::byte* pixels = nullptr;
-    bool busy = false; // the compositor holds it until it releases it
-    Bands stale{};     // what it lacks of the window's pixels
+    bool busy = false;           // the compositor holds it until it releases it
+    raster::DamageBands stale{}; // what it lacks of the window's pixels
 };
 
 // One wl_surface of a window: its toplevel, or its layer (or full-screen toplevel) on one output.
@@ -56,12 +52,11 @@ struct Surface {
     xdg_toplevel* toplevel = nullptr;
     int offeredWidth = 0, offeredHeight = 0; // the toplevel's last configure
     bool configured = false;
-    int width = 0, height = 0; // of the buffers
-    std::byte* memory = nullptr;
-    std::size_t memorySize = 0;
+    int width = 0, height = 0;  // of the buffers
+    posix::SharedMemory memory; // both buffers'
     std::array<Buffer, 2> buffers;
-    Bands damage{};       // changed since the last commit
-    bool pending = false; // has a change to commit
+    raster::DamageBands damage{}; // changed since the last commit
+    bool pending = false;         // has a change to commit
     wl_callback* frame = nullptr;
     std::uint64_t frameAsked = 0;
 };
@@ -86,10 +81,17 @@ struct Globals {
     zxdg_output_manager_v1* outputManager = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<Window*> windows;
-    std::string saverOutput; // the output the saver takes, by name; empty: the first
-    unsigned events = 0;     // events handled, for dispatch's answer
+    std::vector<wl_surface*> retired; // to destroy after this dispatch
+    std::string saverOutput;          // the output the saver takes, by name; empty: the first
 };
 Globals& Wl();
+
+// Destroys a protocol object, if there is one, with its own destructor request.
+template <class T> void Destroy(T*& object, void (*destroy)(T*)) {
+    if (object != nullptr)
+        destroy(object);
+    object = nullptr;
+}
 
 // --- Window.cpp ---
 const Output* SaverOutput();
@@ -99,6 +101,7 @@ void OutputGone(const Output& output);
 void SurfaceClosed(Surface& surface);
 // Commits what frames and released buffers held back, for a window whose surfaces wait.
 void CommitWaiting();
+void DestroyRetired();
 std::optional<std::uint64_t> NextCommitDue();
 void DestroyWindows();
 // The table's window functions.
@@ -112,7 +115,7 @@ host::PresentStats Present(host::BackendWindow* window, const raster::Surface& p
                            const raster::Changes& changes);
 
 // --- Input.cpp ---
-void BindSeat(std::uint32_t id, std::uint32_t version);
+void BindSeat(std::uint32_t id);
 void ForgetSurface(const Surface& surface);
 // A window has begun to cover the outputs: the pointer's next report is where it is.
 void RestartPointer();

@@ -7,13 +7,11 @@
 // within a while is not waited for, since a surface nobody sees may never get it.
 #include "forms/host/Host.h"
 #include "forms/posix/EventLoop.h"
+#include "forms/posix/SharedMemory.h"
 #include "forms/raster/PixelFormat.h"
 #include "forms/wayland/State.h"
 
 #include <algorithm>
-#include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace forms::wayland {
 
@@ -31,56 +29,6 @@ const raster::PixelFormat& Xrgb8888() {
 
 int Stride(int width) { return width * 4; }
 
-// --- bands ---
-
-int BandWidth(int width) { return (width + kBands - 1) / kBands; }
-
-void Extend(TRect& rect, TRect with) {
-    if (with.Width() <= 0 || with.Height() <= 0)
-        return;
-    if (rect.Width() <= 0 || rect.Height() <= 0) {
-        rect = with;
-        return;
-    }
-    rect = {std::min(rect.Left, with.Left), std::min(rect.Top, with.Top),
-            std::max(rect.Right, with.Right), std::max(rect.Bottom, with.Bottom)};
-}
-
-void ExtendAll(Bands& bands, const Bands& with) {
-    for (int i = 0; i < kBands; ++i)
-        Extend(bands[std::size_t(i)], with[std::size_t(i)]);
-}
-
-Bands WholeBands(int width, int height) {
-    Bands bands{};
-    int step = BandWidth(width);
-    for (int i = 0; i < kBands; ++i)
-        bands[std::size_t(i)] = {std::min(i * step, width), 0, std::min((i + 1) * step, width),
-                                 height};
-    return bands;
-}
-
-Bands BandsOf(const raster::Changes& changes, int width, int height) {
-    if (changes.whole)
-        return WholeBands(width, height);
-    Bands bands{};
-    int step = BandWidth(width);
-    for (const raster::PixelChange& change : changes.pixels) {
-        int x = int(change.index % std::uint32_t(width));
-        int y = int(change.index / std::uint32_t(width));
-        Extend(bands[std::size_t(x / step)], {x, y, x + 1, y + 1});
-    }
-    return bands;
-}
-
-std::uint32_t Area(const Bands& bands) {
-    std::uint32_t area = 0;
-    for (const TRect& band : bands)
-        if (band.Width() > 0 && band.Height() > 0)
-            area += std::uint32_t(band.Width() * band.Height());
-    return area;
-}
-
 // --- buffers ---
 
 void BufferReleased(void* data, wl_buffer*);
@@ -88,43 +36,34 @@ const wl_buffer_listener bufferListener = {BufferReleased};
 
 void DropBuffers(Surface& s) {
     for (Buffer& b : s.buffers) {
-        if (b.buffer != nullptr)
-            wl_buffer_destroy(b.buffer);
+        Destroy(b.buffer, wl_buffer_destroy);
         b = Buffer{};
     }
-    if (s.memory != nullptr)
-        munmap(s.memory, s.memorySize);
-    s.memory = nullptr;
+    posix::Unmap(s.memory);
 }
 
+// Fresh buffers are black: a surface that shows black is done, and the window's pixels are yet
+// to come into the other's.
 void MakeBuffers(Surface& s, int width, int height) {
     DropBuffers(s);
     s.width = width;
     s.height = height;
     std::size_t one = std::size_t(Stride(width)) * std::size_t(height);
-    s.memorySize = 2 * one;
-    int fd = memfd_create("tavik", MFD_CLOEXEC);
-    if (fd < 0 || ftruncate(fd, off_t(s.memorySize)) != 0)
-        throw EOSError("no shared memory for a window's pixels");
-    void* memory = mmap(nullptr, s.memorySize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (memory == MAP_FAILED) {
-        close(fd);
-        throw EOSError("no shared memory for a window's pixels");
-    }
-    s.memory = static_cast<std::byte*>(memory);
-    wl_shm_pool* pool = wl_shm_create_pool(Wl().shm, fd, std::int32_t(s.memorySize));
+    s.memory = posix::MapSharedMemory(2 * one);
+    wl_shm_pool* pool = wl_shm_create_pool(Wl().shm, s.memory.fd, std::int32_t(s.memory.size));
     for (std::size_t i = 0; i < s.buffers.size(); ++i) {
         Buffer& b = s.buffers[i];
         b.owner = &s;
-        b.pixels = s.memory + i * one;
+        b.pixels = s.memory.data + i * one;
         b.buffer = wl_shm_pool_create_buffer(pool, std::int32_t(i * one), width, height,
                                              Stride(width), WL_SHM_FORMAT_XRGB8888);
         wl_buffer_add_listener(b.buffer, &bufferListener, &b);
-        b.stale = WholeBands(width, height);
+        if (s.main)
+            b.stale = raster::WholeBands(width, height);
     }
     wl_shm_pool_destroy(pool);
-    close(fd);
-    s.damage = WholeBands(width, height);
+    posix::CloseDescriptor(s.memory);
+    s.damage = raster::WholeBands(width, height);
     s.pending = true;
 }
 
@@ -135,23 +74,16 @@ Buffer* FreeBuffer(Surface& s) {
     return nullptr;
 }
 
-// Brings the buffer up to date: the window's pixels, or black.
+// Brings the buffer up to date with the window's pixels.
 bool CatchUp(const Surface& s, Buffer& b) {
-    const raster::Surface* pixels = s.main ? &host::PixelsOf(s.window->host) : nullptr;
-    if (pixels != nullptr && (pixels->Width() != s.width || pixels->Height() != s.height))
+    if (!s.main)
+        return true;
+    const raster::Surface& pixels = host::PixelsOf(s.window->host);
+    if (pixels.Width() != s.width || pixels.Height() != s.height)
         return false; // a new size is on its way, with pixels of its own
-    for (const TRect& band : b.stale) {
-        if (band.Width() <= 0 || band.Height() <= 0)
-            continue;
-        if (pixels != nullptr) {
-            Xrgb8888().Convert32(*pixels, band, b.pixels, std::size_t(Stride(s.width)));
-            continue;
-        }
-        for (int y = band.Top; y < band.Bottom; ++y)
-            std::memset(b.pixels + std::size_t(y) * std::size_t(Stride(s.width)) +
-                            std::size_t(band.Left) * 4,
-                        0, std::size_t(band.Width()) * 4);
-    }
+    for (const TRect& band : b.stale)
+        if (!raster::IsEmpty(band))
+            Xrgb8888().Convert32(pixels, band, b.pixels, std::size_t(Stride(s.width)));
     b.stale = {};
     return true;
 }
@@ -166,19 +98,18 @@ bool FrameDue(const Surface& s) {
 // Commits the surface's pending change when its last frame has been shown (or not shown within
 // a while) and a buffer is free; returns the pixels damaged.
 std::uint32_t TryCommit(Surface& s) {
-    if (!s.configured || !s.pending || s.memory == nullptr || !FrameDue(s))
+    if (!s.configured || !s.pending || s.memory.data == nullptr || !FrameDue(s))
         return 0;
     Buffer* b = FreeBuffer(s);
     if (b == nullptr || !CatchUp(s, *b))
         return 0;
     wl_surface_attach(s.surface, b->buffer, 0, 0);
     for (const TRect& band : s.damage)
-        if (band.Width() > 0 && band.Height() > 0)
+        if (!raster::IsEmpty(band))
             wl_surface_damage_buffer(s.surface, band.Left, band.Top, band.Width(), band.Height());
-    std::uint32_t sent = Area(s.damage);
+    std::uint32_t sent = raster::Area(s.damage);
     s.damage = {};
-    if (s.frame != nullptr)
-        wl_callback_destroy(s.frame);
+    Destroy(s.frame, wl_callback_destroy);
     s.frame = wl_surface_frame(s.surface);
     wl_callback_add_listener(s.frame, &frameListener, &s);
     s.frameAsked = posix::NowMs();
@@ -237,10 +168,9 @@ TRect WantedRect(const Window& w) {
 // The surface's size is settled: buffers of that size, and the window told of it.
 void Configured(Surface& s, int width, int height) {
     Window& w = *s.window;
-    ++Wl().events;
     bool first = !s.configured;
     s.configured = true;
-    if (width != s.width || height != s.height || s.memory == nullptr)
+    if (width != s.width || height != s.height || s.memory.data == nullptr)
         MakeBuffers(s, width, height);
     if (s.main && (width != w.rect.Width() || height != w.rect.Height()))
         Place(w, {w.rect.Left, w.rect.Top, w.rect.Left + width, w.rect.Top + height});
@@ -273,15 +203,11 @@ void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32
 }
 
 void ToplevelClose(void* data, xdg_toplevel*) {
-    ++Wl().events;
     host::CloseRequested(static_cast<Surface*>(data)->window->host);
 }
 
-void ToplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
-void ToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
-
-const xdg_toplevel_listener toplevelListener = {ToplevelConfigure, ToplevelClose, ToplevelBounds,
-                                                ToplevelCapabilities};
+// xdg_wm_base is bound at version 1: the events of later versions never come.
+const xdg_toplevel_listener toplevelListener = {ToplevelConfigure, ToplevelClose, nullptr, nullptr};
 
 // A window of its own keeps its size; a full-screen one takes the size offered, or its
 // output's when the compositor leaves that to the client.
@@ -337,18 +263,21 @@ void AddSurface(Window& w, Output* output, bool main) {
     w.surfaces.push_back(std::move(s));
 }
 
-void DestroySurface(Surface& s) {
+// Events already read may name a surface whose output has gone: its wl_surface goes once they
+// are dispatched, since libwayland 1.21 loses track of one destroyed while such an event waits.
+void DestroySurface(Surface& s, bool later = false) {
     ForgetSurface(s);
-    if (s.frame != nullptr)
-        wl_callback_destroy(s.frame);
+    Destroy(s.frame, wl_callback_destroy);
     DropBuffers(s);
-    if (s.layer != nullptr)
-        zwlr_layer_surface_v1_destroy(s.layer);
-    if (s.toplevel != nullptr)
-        xdg_toplevel_destroy(s.toplevel);
-    if (s.xdgSurface != nullptr)
-        xdg_surface_destroy(s.xdgSurface);
-    wl_surface_destroy(s.surface);
+    Destroy(s.layer, zwlr_layer_surface_v1_destroy);
+    Destroy(s.toplevel, xdg_toplevel_destroy);
+    Destroy(s.xdgSurface, xdg_surface_destroy);
+    if (!later) {
+        wl_surface_destroy(s.surface);
+        return;
+    }
+    wl_surface_set_user_data(s.surface, nullptr);
+    Wl().retired.push_back(s.surface);
 }
 
 void DropSurfaces(Window& w) {
@@ -383,7 +312,7 @@ void Rebuild(Window& w) {
 
 void RemoveSurface(Window& w, Surface& s) {
     bool main = s.main;
-    DestroySurface(s);
+    DestroySurface(s, true);
     std::erase_if(w.surfaces, [&](const auto& each) { return each.get() == &s; });
     if (main)
         host::CloseRequested(w.host);
@@ -441,18 +370,18 @@ void ApplyWindowCursor(host::BackendWindow* backend, TCursor cursor) {
 host::PresentStats Present(host::BackendWindow* backend, const raster::Surface& pixels,
                            const raster::Changes& changes) {
     Surface* s = MainSurface(*static_cast<Window*>(backend));
-    if (s == nullptr || s->memory == nullptr || pixels.Width() != s->width ||
+    if (s == nullptr || s->memory.data == nullptr || pixels.Width() != s->width ||
         pixels.Height() != s->height)
         return {}; // the surface's first frame or its new size brings every pixel
-    Bands bands = BandsOf(changes, s->width, s->height);
-    ExtendAll(s->damage, bands);
+    raster::DamageBands bands = raster::BandsOf(changes, s->width, s->height);
+    raster::Extend(s->damage, bands);
     for (Buffer& b : s->buffers)
-        ExtendAll(b.stale, bands);
+        raster::Extend(b.stale, bands);
     s->pending = true;
     std::uint32_t changed =
         changes.whole ? std::uint32_t(s->width * s->height) : std::uint32_t(changes.pixels.size());
     std::uint32_t sent = TryCommit(*s);
-    return {sent == 0 ? 0u : std::uint32_t(kBands), changed, sent};
+    return {sent == 0 ? 0u : std::uint32_t(raster::kDamageBands), changed, sent};
 }
 
 const Output* SaverOutput() {
@@ -473,9 +402,12 @@ void OutputGone(const Output& output) {
     }
 }
 
-void SurfaceClosed(Surface& surface) {
-    ++Wl().events;
-    RemoveSurface(*surface.window, surface);
+void SurfaceClosed(Surface& surface) { RemoveSurface(*surface.window, surface); }
+
+void DestroyRetired() {
+    for (wl_surface* surface : Wl().retired)
+        wl_surface_destroy(surface);
+    Wl().retired.clear();
 }
 
 void CommitWaiting() {
@@ -496,6 +428,7 @@ std::optional<std::uint64_t> NextCommitDue() {
 void DestroyWindows() {
     for (Window* w : Wl().windows)
         DropSurfaces(*w);
+    DestroyRetired();
 }
 
 } // namespace forms::wayland

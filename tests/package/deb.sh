@@ -59,7 +59,10 @@ depends_names=$(tr ',' '\n' <<<"$depends" | sed -E 's/\(.*\)//; s/[[:space:]]//g
 linked=$(linked_packages)
 check "the packages it depends on (Depends: $depends) are those of the libraries it links" \
     "$linked" "$depends_names"
-grep -qx libx11-6 <<<"$depends_names" || fail "the package does not depend on libx11-6"
+# One program for both display systems: it links the libraries of each.
+for package in libx11-6 libwayland-client0 libxkbcommon0; do
+    check "Depends names $package" yes "$(grep -qx "$package" <<<"$depends_names" && echo yes || echo no)"
+done
 
 unpacked=$work/root
 dpkg-deb -x "$deb" "$unpacked" || die "dpkg-deb -x failed"

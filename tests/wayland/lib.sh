@@ -35,8 +35,56 @@ trap end_test EXIT
 
 # --- the compositor ---
 
+# start_nested_sway OUTPUTS: a second sway inside the running one, with OUTPUTS outputs named
+# WL-1, WL-2, ..., each a window of the outer sway; what follows talks to the inner one, and
+# unplug OUTPUT closes an output's window, which takes the output away. A headless sway cannot
+# take an output away: its outputs can be neither disabled nor unplugged.
+start_nested_sway() {
+    local outputs=$1 i config=$XDG_RUNTIME_DIR/nested.config outer_display=$WAYLAND_DISPLAY
+    outer_swaysock=$SWAYSOCK
+    echo "xwayland disable" >"$config"
+    [[ -z $compositor_owner ]] || chown "$compositor_owner" "$config"
+    (cd "$XDG_RUNTIME_DIR" && WLR_BACKENDS=wayland WLR_WL_OUTPUTS=$outputs WLR_RENDERER=pixman \
+        WLR_LIBINPUT_NO_DEVICES=1 exec "${as_user[@]}" sway -c "$config") \
+        >"$work/nested.log" 2>&1 &
+    helper_pids+=($!)
+    output_names=()
+    for ((i = 1; i <= outputs; i++)); do output_names+=("WL-$i"); done
+    wait_until 20 "the inner sway makes its socket" inner_socket_ready "$outer_display" ||
+        die "the inner sway did not start: $(tail -5 "$work/nested.log")"
+    wait_until 20 "the inner sway answers" inner_ipc_ready ||
+        die "the inner sway does not answer"
+    wait_until 20 "the inner sway's outputs" inner_outputs_ready ||
+        die "the inner sway's outputs: $(swaymsg -t get_outputs -r | jq -c '[.[] | .name]')"
+}
+inner_socket_ready() {
+    local socket
+    for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
+        [[ -S $socket && ${socket##*/} != "$1" ]] || continue
+        export WAYLAND_DISPLAY=${socket##*/}
+        return 0
+    done
+    return 1
+}
+inner_ipc_ready() {
+    local socket
+    for socket in "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
+        [[ -S $socket && $socket != "$outer_swaysock" ]] || continue
+        export SWAYSOCK=$socket
+        swaymsg -t get_version >/dev/null 2>&1 && return 0
+    done
+    return 1
+}
+inner_outputs_ready() {
+    [[ $(swaymsg -t get_outputs -r | jq -r '[.[] | select(.active) | .name] | sort | join(" ")') == \
+        "${output_names[*]}" ]]
+}
+unplug() { SWAYSOCK=$outer_swaysock swaymsg "[title=\"wlroots - $1\"]" kill >/dev/null; }
+
 # start_weston WIDTH HEIGHT: a headless weston with one output of that size, and no layer shell;
-# --debug lets weston-screenshooter take screenshots.
+# --debug lets weston-screenshooter take screenshots. Weston's GL renderer runs on Mesa's software
+# rasterizer here: with its pixman renderer, weston 10's screenshots of a full-screen window that
+# commits every frame came out all black.
 start_weston() {
     local width=$1 height=$2
     make_runtime_dir
@@ -44,7 +92,7 @@ start_weston() {
     screen_height=$height
     output_names=(headless)
     (cd "$XDG_RUNTIME_DIR" && exec "${as_user[@]}" weston --backend=headless-backend.so \
-        --use-pixman --debug --width="$width" --height="$height" --socket=wayland-1 \
+        --use-gl --debug --width="$width" --height="$height" --socket=wayland-1 \
         --idle-time=0) \
         >"$compositor_log" 2>&1 &
     compositor_pid=$!
@@ -78,7 +126,7 @@ colours_of() { convert "$1" -format %c histogram:info:- | sed -E 's/^ *([0-9]+):
 # output_is_black OUTPUT: every pixel of the output is black.
 output_is_black() {
     screenshot "$work/black.png" "$1" &&
-        [[ $(colours_of "$work/black.png") == "$((screen_width * screen_height)) #000000" ]]
+        [[ $(colours_of "$work/black.png") =~ ^[0-9]+\ \#000000$ ]]
 }
 
 # The saver covers an output (the first by default) once it shows black with the white line

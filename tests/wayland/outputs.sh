@@ -37,13 +37,24 @@ wait_saver_end "an output that does not exist:"
 check "an output that does not exist: exit status" 1 "$saver_exit"
 check "an output that does not exist: one line" 1 "$(wc -l <"$saver_errors")"
 
-# An output disabled is gone for its clients. The other output goes: the saver keeps running.
+# output_gone OUTPUT: the inner sway no longer lists OUTPUT.
+output_gone() { ! swaymsg -t get_outputs -r | jq -e ".[] | select(.name == \"$1\")" >/dev/null; }
+
+# An output unplugged while the saver runs loses its surface: the other one, and the saver keeps
+# running; its own, and the saver ends with status 0. Headless sway's outputs cannot be taken
+# away, so these run in a sway nested in it, whose outputs are windows that can be closed.
+start_nested_sway 2
 start_saver /s
-wait_until 20 "the saver covers HEADLESS-1" saver_covers HEADLESS-1
-swaymsg output HEADLESS-2 disable >/dev/null
-sleep 1
-check "the other output removed: still running" yes "$(running)"
+wait_until 20 "the saver covers WL-1" saver_covers WL-1
+wait_until 20 "WL-2 is black" output_is_black WL-2
+unplug WL-2
+wait_until 10 "WL-2 is gone" output_gone WL-2
+check "the other output unplugged: still running" yes "$(running)"
+check "the other output unplugged: still covering its own" yes \
+    "$(saver_covers WL-1 && echo yes || echo no)"
+unplug WL-1
+wait_saver_end "the saver's output unplugged:" &&
+    check "the saver's output unplugged: exit status" 0 "$saver_exit"
 check "nothing on standard error" "" "$(cat "$saver_errors")"
-stop_saver
 
 finish
