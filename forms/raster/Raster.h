@@ -58,6 +58,19 @@ class Surface {
             log_->Note(Index(x, y), pixel);
         pixel = color;
     }
+    // The pixel at Index(x, y) of a point the caller knows to lie inside: for drawing loops that
+    // clip a whole primitive once instead of every pixel.
+    void SetInside(std::size_t index, TColor color) {
+        TColor& pixel = pixels_[index];
+        if (pixel == color)
+            return;
+        if (log_ != nullptr)
+            log_->Note(index, pixel);
+        pixel = color;
+    }
+    std::size_t Index(int x, int y) const {
+        return std::size_t(y) * std::size_t(width_) + std::size_t(x);
+    }
     std::span<const TColor> Pixels() const { return pixels_; }
     void Fill(TColor color);
     // Fills columns Left..Right-1 of rows Top..Bottom-1, clipped.
@@ -74,9 +87,6 @@ class Surface {
 
   private:
     friend class ChangedPixels; // marks pixels while it takes its notes
-    std::size_t Index(int x, int y) const {
-        return std::size_t(y) * std::size_t(width_) + std::size_t(x);
-    }
     void GiveUpLog();
     void FillRowNoted(std::size_t first, std::size_t end, TColor color);
     int width_ = 0;
