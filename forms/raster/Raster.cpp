@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace forms::raster {
 
@@ -242,6 +248,34 @@ void FillMirroredRow(Surface& surface, const TRect& box, Int x, Int y, TColor br
 
 // ---------------------------------------------------------------------------------------------
 // Surface
+
+namespace {
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+} // namespace
+
+void* AllocatePixels(std::size_t bytes) {
+#ifdef __linux__
+    if (bytes >= kLargePage) {
+        const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        void* pixels = std::aligned_alloc(kLargePage, rounded);
+        if (pixels == nullptr)
+            throw std::bad_alloc();
+        madvise(pixels, rounded, MADV_HUGEPAGE);
+        return pixels;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void FreePixels(void* pixels, std::size_t bytes) {
+#ifdef __linux__
+    if (bytes >= kLargePage) {
+        std::free(pixels);
+        return;
+    }
+#endif
+    ::operator delete(pixels, bytes);
+}
 
 Surface::Surface(int width, int height, TColor fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),

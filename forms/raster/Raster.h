@@ -23,6 +23,21 @@
 
 namespace forms::raster {
 
+// Room for a surface's pixels. A large surface lies on pages of 2 MiB where the system gives
+// them: a frame's line touches a few pixels in each of hundreds of rows, and on small pages each
+// of those rows is a page the processor must look up again after every system call.
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* pixels, std::size_t bytes);
+
+template <class T> struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U> PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { FreePixels(p, n * sizeof(T)); }
+    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
+
 // Pixels of 0x00BBGGRR, row by row from the top. With a log attached, every change of a pixel
 // is noted there; a copy of the surface has no log.
 class Surface {
@@ -91,7 +106,7 @@ class Surface {
     void FillRowNoted(std::size_t first, std::size_t end, TColor color);
     int width_ = 0;
     int height_ = 0;
-    std::vector<TColor> pixels_;
+    std::vector<TColor, PixelAllocator<TColor>> pixels_;
     ChangedPixels* log_ = nullptr;
 };
 
