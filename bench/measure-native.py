@@ -137,15 +137,18 @@ def report_goals(options, saver, ticks, floor, hacks, presents):
     print("CPU, program + X server: " + "   ".join(ratios))
     print()
 
-    wide = options.size == "3840x2160"
-    floor_goal = 2.5 if wide else 2.0
+    own = median_cpu(saver, [PROGRAM]) - median_cpu(floor, [PROGRAM])
+    server = median_cpu(saver, [XVFB])
+    print(f"tavik's program beyond the floor's: {own:.1f} ms/s; the X server for tavik: "
+          f"{server:.1f} ms/s")
+    print()
+
     rate, _, p99, allocated = tick_figures(ticks)
-    goals = [(f"CPU tavik/floor <= {floor_goal:g}", total(saver) <= floor_goal * total(floor))]
-    if not wide:
-        goals += [(f"CPU below {hack.key}'s", total(saver) < total(hack)) for hack in hacks]
+    goals = [("CPU of the program beyond the floor's <= the X server's for it", own <= server)]
+    goals += [(f"CPU below {hack.key}'s", total(saver) < total(hack)) for hack in hacks]
     goals += [
-        ("pixels sent per frame <= 4 x pixels changed",
-         per_frame(presents, SENT) / per_frame(presents, CHANGED) <= 4),
+        ("pixels sent per frame = pixels changed",
+         per_frame(presents, SENT) == per_frame(presents, CHANGED)),
         ("ticks within 2% of 50 per second", abs(rate - 50) <= 1.0),
         ("p99 tick interval <= 25 ms", p99 <= 25),
         ("zero bytes allocated per tick", allocated == 0),

@@ -23,7 +23,7 @@ std::optional<std::span<const PixelChange>> ChangedPixels::Take(Surface& surface
         Clear();
         return std::nullopt;
     }
-    std::vector<TColor>& pixels = surface.pixels_;
+    auto& pixels = surface.pixels_;
     std::size_t changed = 0;
     for (std::size_t i = 0; i < count_; ++i) {
         TColor& pixel = pixels[entries_[i].index];

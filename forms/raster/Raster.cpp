@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace forms::raster {
 
@@ -95,28 +101,74 @@ Division MulAddDivide(UInt a, UInt b, UInt c, UInt d) {
     return {Int(((high / d) << 16) + low / d), Int(low % d)};
 }
 
+// Where the Bresenham loop stands at a step: the pixel's coordinates and its error term.
+struct WalkStart {
+    Int major = 0;
+    Int minor = 0;
+    Int error = 0;
+};
+
+WalkStart StartOfWalk(const Line& line, Int step) {
+    const Int twiceMinor = 2 * line.minorLength;
+    const Int twiceMajor = 2 * line.length;
+    // At step 0 the division's quotient is 0: its dividend is below its divisor.
+    const Division start = step == 0
+                               ? Division{0, line.length - 1 + line.bias}
+                               : MulAddDivide(UInt(twiceMinor), UInt(step),
+                                              UInt(line.length - 1 + line.bias), UInt(twiceMajor));
+    return {line.major0 + line.majorStep * step, line.minor0 + line.minorStep * start.quotient,
+            twiceMinor + start.remainder - twiceMajor + 1 - line.bias};
+}
+
 // Walks the given steps with the error term the Bresenham loop would have reached there.
 void WalkLine(Surface& surface, const Line& line, StepRange steps, TColor pen) {
     const Int twiceMinor = 2 * line.minorLength;
     const Int twiceMajor = 2 * line.length;
-    const Division start = MulAddDivide(UInt(twiceMinor), UInt(steps.first),
-                                        UInt(line.length - 1 + line.bias), UInt(twiceMajor));
-    Int major = line.major0 + line.majorStep * steps.first;
-    Int minor = line.minor0 + line.minorStep * start.quotient;
-    Int error = twiceMinor + start.remainder - twiceMajor + 1 - line.bias;
+    WalkStart at = StartOfWalk(line, steps.first);
     for (Int i = steps.first; i <= steps.last; ++i) {
         if (line.xMajor)
-            Plot(surface, major, minor, pen);
+            Plot(surface, at.major, at.minor, pen);
         else
-            Plot(surface, minor, major, pen);
+            Plot(surface, at.minor, at.major, pen);
+        if (at.error + line.bias > 0) {
+            at.minor += line.minorStep;
+            at.error += twiceMinor - twiceMajor;
+        } else {
+            at.error += twiceMinor;
+        }
+        at.major += line.majorStep;
+    }
+}
+
+// The same walk for a line whose every step lies on the surface: it moves through the pixels
+// by their index, with nothing to check.
+void WalkLineInside(Surface& surface, const Line& line, StepRange steps, TColor pen) {
+    const Int twiceMinor = 2 * line.minorLength;
+    const Int twiceMajor = 2 * line.length;
+    const WalkStart start = StartOfWalk(line, steps.first);
+    const Int width = surface.Width();
+    const Int majorStride = line.majorStep * (line.xMajor ? 1 : width);
+    const Int minorStride = line.minorStep * (line.xMajor ? width : 1);
+    Int index = Int(line.xMajor ? surface.Index(int(start.major), int(start.minor))
+                                : surface.Index(int(start.minor), int(start.major)));
+    Int error = start.error;
+    for (Int i = steps.first; i <= steps.last; ++i) {
+        surface.SetInside(std::size_t(index), pen);
         if (error + line.bias > 0) {
-            minor += line.minorStep;
+            index += minorStride;
             error += twiceMinor - twiceMajor;
         } else {
             error += twiceMinor;
         }
-        major += line.majorStep;
+        index += majorStride;
     }
+}
+
+// Both ends inside the minor axis's extent put every step there: the minor coordinate moves one
+// way only.
+bool MinorWithin(const Line& line, Int extent) {
+    const Int end = line.minor0 + line.minorStep * line.minorLength;
+    return line.minor0 >= 0 && line.minor0 < extent && end >= 0 && end < extent;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -197,6 +249,34 @@ void FillMirroredRow(Surface& surface, const TRect& box, Int x, Int y, TColor br
 // ---------------------------------------------------------------------------------------------
 // Surface
 
+namespace {
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+} // namespace
+
+void* AllocatePixels(std::size_t bytes) {
+#ifdef __linux__
+    if (bytes >= kLargePage) {
+        const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        void* pixels = std::aligned_alloc(kLargePage, rounded);
+        if (pixels == nullptr)
+            throw std::bad_alloc();
+        madvise(pixels, rounded, MADV_HUGEPAGE);
+        return pixels;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void FreePixels(void* pixels, std::size_t bytes) {
+#ifdef __linux__
+    if (bytes >= kLargePage) {
+        std::free(pixels);
+        return;
+    }
+#endif
+    ::operator delete(pixels, bytes);
+}
+
 Surface::Surface(int width, int height, TColor fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(std::size_t(width_) * std::size_t(height_), fill) {}
@@ -276,8 +356,13 @@ void Surface::CopyRect(const Surface& source, TRect rect) {
 void DrawLine(Surface& surface, TPoint from, TPoint to, TColor pen) {
     const Line line = DescribeLine(from, to);
     const Int extent = line.xMajor ? surface.Width() : surface.Height();
+    const Int minorExtent = line.xMajor ? surface.Height() : surface.Width();
     const StepRange steps = StepsWithinExtent(line, extent);
-    if (steps.first <= steps.last)
+    if (steps.first > steps.last)
+        return;
+    if (MinorWithin(line, minorExtent))
+        WalkLineInside(surface, line, steps, pen);
+    else
         WalkLine(surface, line, steps, pen);
 }
 

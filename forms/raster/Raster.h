@@ -23,6 +23,21 @@
 
 namespace forms::raster {
 
+// Room for a surface's pixels. A large surface lies on pages of 2 MiB where the system gives
+// them: a frame's line touches a few pixels in each of hundreds of rows, and on small pages each
+// of those rows is a page the processor must look up again after every system call.
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* pixels, std::size_t bytes);
+
+template <class T> struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U> PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { FreePixels(p, n * sizeof(T)); }
+    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
+
 // Pixels of 0x00BBGGRR, row by row from the top. With a log attached, every change of a pixel
 // is noted there; a copy of the surface has no log.
 class Surface {
@@ -58,6 +73,19 @@ class Surface {
             log_->Note(Index(x, y), pixel);
         pixel = color;
     }
+    // The pixel at Index(x, y) of a point the caller knows to lie inside: for drawing loops that
+    // clip a whole primitive once instead of every pixel.
+    void SetInside(std::size_t index, TColor color) {
+        TColor& pixel = pixels_[index];
+        if (pixel == color)
+            return;
+        if (log_ != nullptr)
+            log_->Note(index, pixel);
+        pixel = color;
+    }
+    std::size_t Index(int x, int y) const {
+        return std::size_t(y) * std::size_t(width_) + std::size_t(x);
+    }
     std::span<const TColor> Pixels() const { return pixels_; }
     void Fill(TColor color);
     // Fills columns Left..Right-1 of rows Top..Bottom-1, clipped.
@@ -74,14 +102,11 @@ class Surface {
 
   private:
     friend class ChangedPixels; // marks pixels while it takes its notes
-    std::size_t Index(int x, int y) const {
-        return std::size_t(y) * std::size_t(width_) + std::size_t(x);
-    }
     void GiveUpLog();
     void FillRowNoted(std::size_t first, std::size_t end, TColor color);
     int width_ = 0;
     int height_ = 0;
-    std::vector<TColor> pixels_;
+    std::vector<TColor, PixelAllocator<TColor>> pixels_;
     ChangedPixels* log_ = nullptr;
 };
 

@@ -16,6 +16,11 @@
 #include <unistd.h>
 #include <vector>
 
+// Xlib's internal send, for a flush that does not read (below); the header defines min and max.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 namespace forms::x11 {
 
 // One form's window: its own top-level window, or the foreign window it draws into.
@@ -58,6 +63,11 @@ enum WmState : unsigned {
 
 std::vector<X11Window*> windows;
 TRect screenRect;
+// Whether the connection may hold something unread: false only after a wait that found the
+// socket empty, until anything that may read from it runs (an event's handler, a call that makes
+// a round trip and so takes in the events before its answer). Asking the socket otherwise costs
+// two system calls that find nothing, several times a frame.
+bool mayHaveUnread = true;
 Cursor blankCursor = 0;
 Cursor arrowCursor = 0;
 
@@ -486,6 +496,7 @@ void ApplyCursor(host::BackendWindow* window, TCursor cursor);
 
 // The main form of a hack draws into the window it was given; every other form gets its own.
 host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host) {
+    mayHaveUnread = true;
     auto w = std::make_unique<X11Window>();
     w->host = host;
     w->placement = spec.placement;
@@ -504,6 +515,7 @@ host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWind
 }
 
 void DestroyWindow(host::BackendWindow* window) {
+    mayHaveUnread = true;
     X11Window* w = &Of(window);
     std::erase(windows, w);
     if (!w->foreign && !w->gone)
@@ -514,6 +526,7 @@ void DestroyWindow(host::BackendWindow* window) {
 }
 
 void ShowWindow(host::BackendWindow* window) {
+    mayHaveUnread = true;
     X11Window& w = Of(window);
     if (!w.foreign && !w.shown) {
         XMapRaised(TheDisplay(), w.xid);
@@ -525,6 +538,7 @@ void ShowWindow(host::BackendWindow* window) {
 }
 
 void HideWindow(host::BackendWindow* window) {
+    mayHaveUnread = true;
     X11Window& w = Of(window);
     if (w.foreign || !w.shown)
         return;
@@ -536,6 +550,7 @@ void HideWindow(host::BackendWindow* window) {
 
 // A foreign window keeps the look its owner gave it.
 void ApplyLook(host::BackendWindow* window, const platform::WindowLook& look) {
+    mayHaveUnread = true;
     if (!Of(window).foreign)
         ApplyOwnLook(Of(window), look);
 }
@@ -551,7 +566,14 @@ host::PresentStats Present(host::BackendWindow* window, const raster::Surface& p
     return Of(window).image->Put(pixels, changes);
 }
 
-void Flush() { XFlush(TheDisplay()); }
+// XFlush reads the socket after writing, looking for events; the writing alone is Xlib's
+// internal send, which hands its buffer to the connection and writes it out.
+void Flush() {
+    Display* display = TheDisplay();
+    LockDisplay(display);
+    _XSend(display, nullptr, 0);
+    UnlockDisplay(display);
+}
 
 // One event a call. Once the quit message is posted, only the events already received.
 bool Dispatch(bool readMore) {
@@ -568,18 +590,25 @@ bool Dispatch(bool readMore) {
         return true;
     }
     Display* display = c.display();
-    if ((readMore ? XPending(display) : XEventsQueued(display, QueuedAlready)) == 0)
-        return false;
+    if (XEventsQueued(display, QueuedAlready) == 0) {
+        if (!readMore || !mayHaveUnread)
+            return false;
+        if (XPending(display) == 0) {
+            mayHaveUnread = false;
+            return false;
+        }
+    }
     XEvent event;
     XNextEvent(display, &event);
+    mayHaveUnread = true; // its handler may make a round trip
     Dispatch(event);
     return true;
 }
 
 bool Wait(std::optional<std::uint64_t> deadline) {
     Display* display = TheDisplay();
-    XFlush(display);
-    posix::WaitReadable(ConnectionNumber(display), deadline);
+    Flush();
+    mayHaveUnread = posix::WaitReadable(ConnectionNumber(display), deadline);
     return true;
 }
 
@@ -592,6 +621,7 @@ bool Wait(std::optional<std::uint64_t> deadline) {
 // reads a position it never uses.
 bool PointerPosition(TPoint& point) {
     const Connection& c = Connection::Get();
+    mayHaveUnread = true;
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned mask = 0;
