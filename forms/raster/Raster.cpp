@@ -267,14 +267,14 @@ void* AllocatePixels(std::size_t bytes) {
     return ::operator new(bytes);
 }
 
-void FreePixels(void* pixels, std::size_t bytes) {
+void FreePixels(void* pixels, [[maybe_unused]] std::size_t bytes) {
 #ifdef __linux__
     if (bytes >= kLargePage) {
         std::free(pixels);
         return;
     }
 #endif
-    ::operator delete(pixels, bytes);
+    ::operator delete(pixels);
 }
 
 Surface::Surface(int width, int height, TColor fill)
