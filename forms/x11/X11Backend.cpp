@@ -63,11 +63,6 @@ enum WmState : unsigned {
 
 std::vector<X11Window*> windows;
 TRect screenRect;
-// Whether the connection may hold something unread: false only after a wait that found the
-// socket empty, until anything that may read from it runs (an event's handler, a call that makes
-// a round trip and so takes in the events before its answer). Asking the socket otherwise costs
-// two system calls that find nothing, several times a frame.
-bool mayHaveUnread = true;
 Cursor blankCursor = 0;
 Cursor arrowCursor = 0;
 
@@ -496,7 +491,6 @@ void ApplyCursor(host::BackendWindow* window, TCursor cursor);
 
 // The main form of a hack draws into the window it was given; every other form gets its own.
 host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host) {
-    mayHaveUnread = true;
     auto w = std::make_unique<X11Window>();
     w->host = host;
     w->placement = spec.placement;
@@ -515,7 +509,6 @@ host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWind
 }
 
 void DestroyWindow(host::BackendWindow* window) {
-    mayHaveUnread = true;
     X11Window* w = &Of(window);
     std::erase(windows, w);
     if (!w->foreign && !w->gone)
@@ -526,7 +519,6 @@ void DestroyWindow(host::BackendWindow* window) {
 }
 
 void ShowWindow(host::BackendWindow* window) {
-    mayHaveUnread = true;
     X11Window& w = Of(window);
     if (!w.foreign && !w.shown) {
         XMapRaised(TheDisplay(), w.xid);
@@ -538,7 +530,6 @@ void ShowWindow(host::BackendWindow* window) {
 }
 
 void HideWindow(host::BackendWindow* window) {
-    mayHaveUnread = true;
     X11Window& w = Of(window);
     if (w.foreign || !w.shown)
         return;
@@ -550,7 +541,6 @@ void HideWindow(host::BackendWindow* window) {
 
 // A foreign window keeps the look its owner gave it.
 void ApplyLook(host::BackendWindow* window, const platform::WindowLook& look) {
-    mayHaveUnread = true;
     if (!Of(window).foreign)
         ApplyOwnLook(Of(window), look);
 }
@@ -590,17 +580,12 @@ bool Dispatch(bool readMore) {
         return true;
     }
     Display* display = c.display();
-    if (XEventsQueued(display, QueuedAlready) == 0) {
-        if (!readMore || !mayHaveUnread)
-            return false;
-        if (XPending(display) == 0) {
-            mayHaveUnread = false;
-            return false;
-        }
-    }
+    // Asked even after a wait that found the socket quiet: a write may have taken in what the
+    // server sent meanwhile, which no wait on the socket sees again.
+    if ((readMore ? XPending(display) : XEventsQueued(display, QueuedAlready)) == 0)
+        return false;
     XEvent event;
     XNextEvent(display, &event);
-    mayHaveUnread = true; // its handler may make a round trip
     Dispatch(event);
     return true;
 }
@@ -608,7 +593,7 @@ bool Dispatch(bool readMore) {
 bool Wait(std::optional<std::uint64_t> deadline) {
     Display* display = TheDisplay();
     Flush();
-    mayHaveUnread = posix::WaitReadable(ConnectionNumber(display), deadline);
+    posix::WaitReadable(ConnectionNumber(display), deadline);
     return true;
 }
 
@@ -621,7 +606,6 @@ bool Wait(std::optional<std::uint64_t> deadline) {
 // reads a position it never uses.
 bool PointerPosition(TPoint& point) {
     const Connection& c = Connection::Get();
-    mayHaveUnread = true;
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned mask = 0;
