@@ -150,8 +150,7 @@ bool Dispatch(bool readMore) {
     }
     int handled = readMore ? ReadUntil(posix::NowMs()) : 0;
     handled += Checked(wl_display_dispatch_pending(Wl().display));
-    DestroyRetired();
-    CommitWaiting();
+    AfterEvents();
     return handled > 0;
 }
 
@@ -170,20 +169,16 @@ void Flush() {
 
 // The first question, answered within a while: a socket nobody serves counts as no compositor.
 bool Answers(wl_display* display) {
-    wl_callback* done = wl_display_sync(display);
-    std::uint64_t deadline = posix::NowMs() + kAnswerWithinMs;
-    bool answered = false;
     static const wl_callback_listener listener = {
         [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+    bool answered = false;
+    wl_callback* done = wl_display_sync(display);
     wl_callback_add_listener(done, &listener, &answered);
-    try {
-        while (!answered && posix::NowMs() < deadline) {
-            ReadUntil(deadline);
-            Checked(wl_display_dispatch_pending(display));
-        }
-    } catch (const EOSError&) {
-        answered = false;
-    }
+    std::uint64_t deadline = posix::NowMs() + kAnswerWithinMs;
+    int fd = wl_display_get_fd(display);
+    while (!answered && wl_display_flush(display) >= 0 && posix::WaitReadable(fd, deadline))
+        if (wl_display_dispatch(display) < 0)
+            break;
     wl_callback_destroy(done);
     return answered;
 }
@@ -241,10 +236,10 @@ std::string OutputNames() {
 // What the program cannot do without, checked before anything shows.
 void CheckGlobals() {
     Globals& g = Wl();
-    if (g.compositor == nullptr || g.shm == nullptr)
-        throw EOSError("the Wayland compositor offers no wl_compositor 4 or no wl_shm");
-    if (g.wmBase == nullptr || g.outputManager == nullptr)
-        throw EOSError("the Wayland compositor offers no xdg_wm_base or no xdg-output");
+    if (g.compositor == nullptr || g.shm == nullptr || g.wmBase == nullptr ||
+        g.outputManager == nullptr)
+        throw EOSError("the Wayland compositor lacks one of wl_compositor 4, wl_shm, xdg_wm_base "
+                       "and xdg-output");
     if (g.outputs.empty())
         throw EOSError("the Wayland compositor has no outputs");
     if (!g.saverOutput.empty() && SaverOutput()->name != g.saverOutput)

@@ -17,9 +17,6 @@ namespace forms::wayland {
 
 namespace {
 
-// Where the pointer is said to be until its first report, and where that report is then.
-constexpr TPoint kAssumedPosition{0, 0};
-
 struct Seat {
     wl_seat* seat = nullptr;
     wl_keyboard* keyboard = nullptr;
@@ -37,17 +34,13 @@ struct Seat {
 } seat;
 
 TShiftState Modifiers() {
+    static constexpr std::pair<const char*, unsigned> kModifiers[] = {
+        {XKB_MOD_NAME_SHIFT, ssShift}, {XKB_MOD_NAME_CTRL, ssCtrl}, {XKB_MOD_NAME_ALT, ssAlt}};
     unsigned shift = seat.buttons;
-    auto active = [](const char* name) {
-        return seat.state != nullptr &&
-               xkb_state_mod_name_is_active(seat.state, name, XKB_STATE_MODS_EFFECTIVE) > 0;
-    };
-    if (active(XKB_MOD_NAME_SHIFT))
-        shift |= ssShift;
-    if (active(XKB_MOD_NAME_CTRL))
-        shift |= ssCtrl;
-    if (active(XKB_MOD_NAME_ALT))
-        shift |= ssAlt;
+    for (auto [name, held] : kModifiers)
+        if (seat.state != nullptr &&
+            xkb_state_mod_name_is_active(seat.state, name, XKB_STATE_MODS_EFFECTIVE) > 0)
+            shift |= held;
     return TShiftState(shift);
 }
 
@@ -115,25 +108,20 @@ const wl_keyboard_listener keyboardListener = {Keymap, KeyboardEnter,     Keyboa
 
 // --- pointer ---
 
-// Where a surface's origin is in the compositor's space: its output's corner, or for a window of
-// its own, where the window was placed.
-TPoint OriginOf(const Surface& s) {
-    TRect rect = s.output != nullptr ? s.output->rect : s.window->rect;
-    return {rect.Left, rect.Top};
-}
-
 void HideCursorIfAsked() {
     if (seat.pointerFocus != nullptr && seat.pointerFocus->window->spec.cursor == crNone)
         wl_pointer_set_cursor(seat.pointer, seat.enterSerial, nullptr, 0, 0);
 }
 
+// A surface on an output has its origin at the output's corner; a window of its own, where the
+// window was placed.
 void Moved(wl_fixed_t x, wl_fixed_t y) {
     Surface* s = seat.pointerFocus;
     if (s == nullptr)
         return;
-    TPoint origin = OriginOf(*s);
-    seat.position = {origin.x + wl_fixed_to_int(x), origin.y + wl_fixed_to_int(y)};
     Window& w = *s->window;
+    TRect origin = s->output != nullptr ? s->output->rect : w.rect;
+    seat.position = {origin.Left + wl_fixed_to_int(x), origin.Top + wl_fixed_to_int(y)};
     if (w.covering && !seat.anchored) {
         seat.anchored = true;
         seat.anchor = seat.position;
@@ -170,15 +158,11 @@ void Button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t butt
                                        [button](const auto& each) { return each.code == button; });
     if (meaning == std::end(kButtons))
         return;
-    if (state != WL_POINTER_BUTTON_STATE_PRESSED) {
-        seat.buttons &= ~meaning->held;
+    bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    seat.buttons = pressed ? seat.buttons | meaning->held : seat.buttons & ~meaning->held;
+    if (!pressed || seat.pointerFocus == nullptr)
         return;
-    }
-    seat.buttons |= meaning->held;
-    Surface* s = seat.pointerFocus;
-    if (s == nullptr)
-        return;
-    const Window& w = *s->window;
+    const Window& w = *seat.pointerFocus->window;
     host::MouseDown(w.host, meaning->button, Modifiers(), seat.position.x - w.rect.Left,
                     seat.position.y - w.rect.Top);
 }
@@ -236,12 +220,11 @@ void ApplyCursor(const Window& window) {
         HideCursorIfAsked();
 }
 
+// Until its first report the pointer is said to be at the origin, and after it, as far from the
+// origin as it has moved since.
 bool PointerPosition(TPoint& point) {
-    point = kAssumedPosition;
-    if (seat.anchored) {
-        point.x += seat.position.x - seat.anchor.x;
-        point.y += seat.position.y - seat.anchor.y;
-    }
+    point = seat.anchored ? TPoint{seat.position.x - seat.anchor.x, seat.position.y - seat.anchor.y}
+                          : TPoint{0, 0};
     return true;
 }
 

@@ -13,7 +13,6 @@
 #include <wayland-client.h>
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,7 +21,6 @@
 
 namespace forms::wayland {
 
-struct Surface;
 struct Window;
 
 struct Output {
@@ -34,7 +32,6 @@ struct Output {
 };
 
 struct Buffer {
-    Surface* owner = nullptr;
     wl_buffer* buffer = nullptr;
     std::byte* pixels = nullptr;
     bool busy = false;           // the compositor holds it until it releases it
@@ -51,9 +48,8 @@ struct Surface {
     xdg_surface* xdgSurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
     int offeredWidth = 0, offeredHeight = 0; // the toplevel's last configure
-    bool configured = false;
-    int width = 0, height = 0;  // of the buffers
-    posix::SharedMemory memory; // both buffers'
+    int width = 0, height = 0;               // of the buffers; 0 until the first configure
+    posix::SharedMemory memory;              // both buffers'
     std::array<Buffer, 2> buffers;
     raster::DamageBands damage{}; // changed since the last commit
     bool pending = false;         // has a change to commit
@@ -95,13 +91,11 @@ template <class T> void Destroy(T*& object, void (*destroy)(T*)) {
 
 // --- Window.cpp ---
 const Output* SaverOutput();
-// The output has gone, or its surface was closed: that surface goes, and a window whose pixels
-// it showed is asked to close.
+// The output has gone: so does its surface, and a window whose pixels it showed is asked to close.
 void OutputGone(const Output& output);
-void SurfaceClosed(Surface& surface);
-// Commits what frames and released buffers held back, for a window whose surfaces wait.
-void CommitWaiting();
-void DestroyRetired();
+// After each dispatch: destroys the surfaces retired during it, and commits what frames and
+// released buffers held back.
+void AfterEvents();
 std::optional<std::uint64_t> NextCommitDue();
 void DestroyWindows();
 // The table's window functions.

@@ -1,13 +1,12 @@
 // Windows on Wayland: a window shows as an xdg_toplevel of its own size, or, once it covers the
 // screen, as a layer surface on the overlay layer of every output (a full-screen toplevel per
 // output where the compositor has no layer shell). The saver's output shows the window's pixels,
-// the others black. Each surface has two buffers in one shared-memory pool; a frame writes into
+// the others black. Each surface has two buffers in one shared-memory pool; a commit writes into
 // a buffer the compositor has released what that buffer lacks, and damages the bands of columns
 // that changed since the last commit. Frame callbacks pace the commits; one that has not come
 // within a while is not waited for, since a surface nobody sees may never get it.
 #include "forms/host/Host.h"
 #include "forms/posix/EventLoop.h"
-#include "forms/posix/SharedMemory.h"
 #include "forms/raster/PixelFormat.h"
 #include "forms/wayland/State.h"
 
@@ -29,10 +28,16 @@ const raster::PixelFormat& Xrgb8888() {
 
 int Stride(int width) { return width * 4; }
 
-// --- buffers ---
+// --- buffers and commits; what the compositor releases is committed after the dispatch ---
 
-void BufferReleased(void* data, wl_buffer*);
+void BufferReleased(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
 const wl_buffer_listener bufferListener = {BufferReleased};
+
+void FrameDone(void* data, wl_callback* callback, std::uint32_t) {
+    wl_callback_destroy(callback);
+    static_cast<Surface*>(data)->frame = nullptr;
+}
+const wl_callback_listener frameListener = {FrameDone};
 
 void DropBuffers(Surface& s) {
     for (Buffer& b : s.buffers) {
@@ -53,7 +58,6 @@ void MakeBuffers(Surface& s, int width, int height) {
     wl_shm_pool* pool = wl_shm_create_pool(Wl().shm, s.memory.fd, std::int32_t(s.memory.size));
     for (std::size_t i = 0; i < s.buffers.size(); ++i) {
         Buffer& b = s.buffers[i];
-        b.owner = &s;
         b.pixels = s.memory.data + i * one;
         b.buffer = wl_shm_pool_create_buffer(pool, std::int32_t(i * one), width, height,
                                              Stride(width), WL_SHM_FORMAT_XRGB8888);
@@ -67,41 +71,31 @@ void MakeBuffers(Surface& s, int width, int height) {
     s.pending = true;
 }
 
-Buffer* FreeBuffer(Surface& s) {
-    for (Buffer& b : s.buffers)
-        if (!b.busy)
-            return &b;
-    return nullptr;
-}
-
-// Brings the buffer up to date with the window's pixels.
-bool CatchUp(const Surface& s, Buffer& b) {
+// A buffer the compositor has released, brought up to date with the window's pixels; null when
+// there is none, or the window's pixels are of another size than the surface's for now.
+Buffer* ReadyBuffer(Surface& s) {
+    auto free = std::find_if(s.buffers.begin(), s.buffers.end(), [](auto& b) { return !b.busy; });
+    if (free == s.buffers.end())
+        return nullptr;
+    Buffer& b = *free;
     if (!s.main)
-        return true;
+        return &b;
     const raster::Surface& pixels = host::PixelsOf(s.window->host);
     if (pixels.Width() != s.width || pixels.Height() != s.height)
-        return false; // a new size is on its way, with pixels of its own
+        return nullptr;
     for (const TRect& band : b.stale)
         if (!raster::IsEmpty(band))
             Xrgb8888().Convert32(pixels, band, b.pixels, std::size_t(Stride(s.width)));
     b.stale = {};
-    return true;
+    return &b;
 }
 
-void FrameDone(void* data, wl_callback* callback, std::uint32_t);
-const wl_callback_listener frameListener = {FrameDone};
-
-bool FrameDue(const Surface& s) {
-    return s.frame == nullptr || posix::NowMs() >= s.frameAsked + kFrameWaitMs;
-}
-
-// Commits the surface's pending change when its last frame has been shown (or not shown within
+// Commits the surface's pending change once its last frame has been shown (or not shown within
 // a while) and a buffer is free; returns the pixels damaged.
 std::uint32_t TryCommit(Surface& s) {
-    if (!s.configured || !s.pending || s.memory.data == nullptr || !FrameDue(s))
-        return 0;
-    Buffer* b = FreeBuffer(s);
-    if (b == nullptr || !CatchUp(s, *b))
+    bool frameDue = s.frame == nullptr || posix::NowMs() >= s.frameAsked + kFrameWaitMs;
+    Buffer* b = s.pending && s.memory.data != nullptr && frameDue ? ReadyBuffer(s) : nullptr;
+    if (b == nullptr)
         return 0;
     wl_surface_attach(s.surface, b->buffer, 0, 0);
     for (const TRect& band : s.damage)
@@ -119,33 +113,7 @@ std::uint32_t TryCommit(Surface& s) {
     return sent;
 }
 
-void BufferReleased(void* data, wl_buffer*) {
-    Buffer& b = *static_cast<Buffer*>(data);
-    b.busy = false;
-    TryCommit(*b.owner);
-}
-
-void FrameDone(void* data, wl_callback* callback, std::uint32_t) {
-    Surface& s = *static_cast<Surface*>(data);
-    wl_callback_destroy(callback);
-    s.frame = nullptr;
-    TryCommit(s);
-}
-
 // --- where a window stands ---
-
-TRect Centred(TRect within, int width, int height) {
-    int left = within.Left + (within.Width() - width) / 2;
-    int top = within.Top + (within.Height() - height) / 2;
-    return {left, top, left + width, top + height};
-}
-
-Surface* MainSurface(Window& w) {
-    for (auto& s : w.surfaces)
-        if (s->main)
-            return s.get();
-    return nullptr;
-}
 
 void Place(Window& w, TRect rect) {
     w.rect = rect;
@@ -153,44 +121,47 @@ void Place(Window& w, TRect rect) {
 }
 
 // Where the window would be now: the saver's output when it covers, else its own size, centred
-// on the first output or where it asked to be.
+// on that output or where it asked to be.
 TRect WantedRect(const Window& w) {
     const Output* output = SaverOutput();
+    TRect screen = output != nullptr ? output->rect : TRect{};
     if (w.spec.look.CoversScreen() && output != nullptr)
-        return output->rect;
+        return screen;
     int width = std::max(w.spec.clientWidth, 1), height = std::max(w.spec.clientHeight, 1);
+    TPoint at = w.spec.position;
     if (w.spec.placement == poScreenCenter && output != nullptr)
-        return Centred(output->rect, width, height);
-    return {w.spec.position.x, w.spec.position.y, w.spec.position.x + width,
-            w.spec.position.y + height};
+        at = {screen.Left + (screen.Width() - width) / 2,
+              screen.Top + (screen.Height() - height) / 2};
+    return {at.x, at.y, at.x + width, at.y + height};
 }
 
 // The surface's size is settled: buffers of that size, and the window told of it.
 void Configured(Surface& s, int width, int height) {
-    Window& w = *s.window;
-    bool first = !s.configured;
-    s.configured = true;
     if (width != s.width || height != s.height || s.memory.data == nullptr)
         MakeBuffers(s, width, height);
-    if (s.main && (width != w.rect.Width() || height != w.rect.Height()))
+    Window& w = *s.window;
+    if (!s.main)
+        return;
+    if (width != w.rect.Width() || height != w.rect.Height())
         Place(w, {w.rect.Left, w.rect.Top, w.rect.Left + width, w.rect.Top + height});
-    if (first && s.main && !w.activated) {
+    if (!w.activated) {
         w.activated = true;
         host::Viewable(w.host, true);
         host::Activated(w.host);
     }
-    TryCommit(s);
 }
+
+void RemoveSurface(Window& w, Surface& s);
 
 void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial,
                     std::uint32_t width, std::uint32_t height) {
-    Surface& s = *static_cast<Surface*>(data);
     zwlr_layer_surface_v1_ack_configure(layer, serial);
-    Configured(s, int(width), int(height));
+    Configured(*static_cast<Surface*>(data), int(width), int(height));
 }
 
 void LayerClosed(void* data, zwlr_layer_surface_v1*) {
-    SurfaceClosed(*static_cast<Surface*>(data));
+    Surface& s = *static_cast<Surface*>(data);
+    RemoveSurface(*s.window, s);
 }
 
 const zwlr_layer_surface_v1_listener layerListener = {LayerConfigure, LayerClosed};
@@ -280,6 +251,14 @@ void DestroySurface(Surface& s, bool later = false) {
     Wl().retired.push_back(s.surface);
 }
 
+void RemoveSurface(Window& w, Surface& s) {
+    bool main = s.main;
+    DestroySurface(s, true);
+    std::erase_if(w.surfaces, [&](const auto& each) { return each.get() == &s; });
+    if (main)
+        host::CloseRequested(w.host);
+}
+
 void DropSurfaces(Window& w) {
     for (auto& s : w.surfaces)
         DestroySurface(*s);
@@ -294,29 +273,15 @@ void Rebuild(Window& w) {
     if (covering && !w.covering)
         RestartPointer();
     w.covering = covering;
-    if (!w.shown)
-        return;
-    if (!covering) {
-        if (w.surfaces.empty())
-            AddSurface(w, nullptr, true);
-        return;
-    }
-    const Output* saver = SaverOutput();
-    for (auto& output : Wl().outputs) {
-        bool has = std::any_of(w.surfaces.begin(), w.surfaces.end(),
-                               [&](const auto& s) { return s->output == output.get(); });
-        if (!has)
-            AddSurface(w, output.get(), output.get() == saver);
-    }
+    if (w.shown && !covering && w.surfaces.empty())
+        AddSurface(w, nullptr, true);
+    for (auto& output : Wl().outputs)
+        if (covering && std::none_of(w.surfaces.begin(), w.surfaces.end(),
+                                     [&](const auto& s) { return s->output == output.get(); }))
+            AddSurface(w, output.get(), output.get() == SaverOutput());
 }
 
-void RemoveSurface(Window& w, Surface& s) {
-    bool main = s.main;
-    DestroySurface(s, true);
-    std::erase_if(w.surfaces, [&](const auto& each) { return each.get() == &s; });
-    if (main)
-        host::CloseRequested(w.host);
-}
+Window& WindowOf(host::BackendWindow* backend) { return *static_cast<Window*>(backend); }
 
 } // namespace
 
@@ -332,55 +297,54 @@ host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWind
 }
 
 void DestroyWindow(host::BackendWindow* backend) {
-    auto* window = static_cast<Window*>(backend);
+    Window* window = &WindowOf(backend);
     DropSurfaces(*window);
     std::erase(Wl().windows, window);
     delete window;
 }
 
 void ShowWindow(host::BackendWindow* backend) {
-    auto* window = static_cast<Window*>(backend);
-    window->shown = true;
-    Rebuild(*window);
+    WindowOf(backend).shown = true;
+    Rebuild(WindowOf(backend));
 }
 
 void HideWindow(host::BackendWindow* backend) {
-    auto* window = static_cast<Window*>(backend);
-    window->shown = false;
-    window->activated = false;
-    Rebuild(*window);
-    host::Viewable(window->host, false);
+    Window& w = WindowOf(backend);
+    w.shown = w.activated = false;
+    Rebuild(w);
+    host::Viewable(w.host, false);
 }
 
 void ApplyLook(host::BackendWindow* backend, const platform::WindowLook& look) {
-    auto* window = static_cast<Window*>(backend);
-    window->spec.look = look;
-    TRect wanted = WantedRect(*window);
-    if (wanted != window->rect)
-        Place(*window, wanted);
-    Rebuild(*window);
+    Window& w = WindowOf(backend);
+    w.spec.look = look;
+    if (TRect wanted = WantedRect(w); wanted != w.rect)
+        Place(w, wanted);
+    Rebuild(w);
 }
 
 void ApplyWindowCursor(host::BackendWindow* backend, TCursor cursor) {
-    auto* window = static_cast<Window*>(backend);
-    window->spec.cursor = cursor;
-    ApplyCursor(*window);
+    WindowOf(backend).spec.cursor = cursor;
+    ApplyCursor(WindowOf(backend));
 }
 
 host::PresentStats Present(host::BackendWindow* backend, const raster::Surface& pixels,
                            const raster::Changes& changes) {
-    Surface* s = MainSurface(*static_cast<Window*>(backend));
-    if (s == nullptr || s->memory.data == nullptr || pixels.Width() != s->width ||
-        pixels.Height() != s->height)
-        return {}; // the surface's first frame or its new size brings every pixel
-    raster::DamageBands bands = raster::BandsOf(changes, s->width, s->height);
-    raster::Extend(s->damage, bands);
-    for (Buffer& b : s->buffers)
+    auto& surfaces = WindowOf(backend).surfaces;
+    auto main = std::find_if(surfaces.begin(), surfaces.end(), [](auto& s) { return s->main; });
+    // Before the surface's first frame, or while it takes a new size, every pixel is on its way.
+    if (main == surfaces.end() || (*main)->memory.data == nullptr ||
+        pixels.Width() != (*main)->width || pixels.Height() != (*main)->height)
+        return {};
+    Surface& s = **main;
+    raster::DamageBands bands = raster::BandsOf(changes, s.width, s.height);
+    raster::Extend(s.damage, bands);
+    for (Buffer& b : s.buffers)
         raster::Extend(b.stale, bands);
-    s->pending = true;
+    s.pending = true;
     std::uint32_t changed =
-        changes.whole ? std::uint32_t(s->width * s->height) : std::uint32_t(changes.pixels.size());
-    std::uint32_t sent = TryCommit(*s);
+        changes.whole ? std::uint32_t(s.width * s.height) : std::uint32_t(changes.pixels.size());
+    std::uint32_t sent = TryCommit(s);
     return {sent == 0 ? 0u : std::uint32_t(raster::kDamageBands), changed, sent};
 }
 
@@ -402,15 +366,10 @@ void OutputGone(const Output& output) {
     }
 }
 
-void SurfaceClosed(Surface& surface) { RemoveSurface(*surface.window, surface); }
-
-void DestroyRetired() {
+void AfterEvents() {
     for (wl_surface* surface : Wl().retired)
         wl_surface_destroy(surface);
     Wl().retired.clear();
-}
-
-void CommitWaiting() {
     for (Window* w : Wl().windows)
         for (auto& s : w->surfaces)
             TryCommit(*s);
@@ -428,7 +387,7 @@ std::optional<std::uint64_t> NextCommitDue() {
 void DestroyWindows() {
     for (Window* w : Wl().windows)
         DropSurfaces(*w);
-    DestroyRetired();
+    AfterEvents();
 }
 
 } // namespace forms::wayland
