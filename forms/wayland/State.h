@@ -47,9 +47,8 @@ struct Surface {
     zwlr_layer_surface_v1* layer = nullptr;
     xdg_surface* xdgSurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
-    int offeredWidth = 0, offeredHeight = 0; // the toplevel's last configure
-    int width = 0, height = 0;               // of the buffers; 0 until the first configure
-    posix::SharedMemory memory;              // both buffers'
+    int width = 0, height = 0;  // of the buffers; 0 until the first configure
+    posix::SharedMemory memory; // both buffers'
     std::array<Buffer, 2> buffers;
     raster::DamageBands damage{}; // changed since the last commit
     bool pending = false;         // has a change to commit
@@ -61,7 +60,6 @@ struct Window : host::BackendWindow {
     PlatformWindow* host = nullptr;
     platform::WindowSpec spec;
     bool shown = false;
-    bool activated = false;
     bool covering = false; // has surfaces on the outputs
     TRect rect;            // the client area, in the compositor's space
     std::vector<std::unique_ptr<Surface>> surfaces;

@@ -140,15 +140,8 @@ void Configured(Surface& s, int width, int height) {
     if (width != s.width || height != s.height || s.memory.data == nullptr)
         MakeBuffers(s, width, height);
     Window& w = *s.window;
-    if (!s.main)
-        return;
-    if (width != w.rect.Width() || height != w.rect.Height())
+    if (s.main && (width != w.rect.Width() || height != w.rect.Height()))
         Place(w, {w.rect.Left, w.rect.Top, w.rect.Left + width, w.rect.Top + height});
-    if (!w.activated) {
-        w.activated = true;
-        host::Viewable(w.host, true);
-        host::Activated(w.host);
-    }
 }
 
 void RemoveSurface(Window& w, Surface& s);
@@ -166,12 +159,7 @@ void LayerClosed(void* data, zwlr_layer_surface_v1*) {
 
 const zwlr_layer_surface_v1_listener layerListener = {LayerConfigure, LayerClosed};
 
-void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
-                       wl_array*) {
-    Surface& s = *static_cast<Surface*>(data);
-    s.offeredWidth = width;
-    s.offeredHeight = height;
-}
+void ToplevelConfigure(void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {}
 
 void ToplevelClose(void* data, xdg_toplevel*) {
     host::CloseRequested(static_cast<Surface*>(data)->window->host);
@@ -180,14 +168,13 @@ void ToplevelClose(void* data, xdg_toplevel*) {
 // xdg_wm_base is bound at version 1: the events of later versions never come.
 const xdg_toplevel_listener toplevelListener = {ToplevelConfigure, ToplevelClose, nullptr, nullptr};
 
-// A window of its own keeps its size; a full-screen one takes the size offered, or its
-// output's when the compositor leaves that to the client.
+// A window of its own keeps its size, and a full-screen one takes its output's, which is what
+// the compositor offers it.
 void XdgConfigure(void* data, xdg_surface* xdgSurface, std::uint32_t serial) {
     Surface& s = *static_cast<Surface*>(data);
     xdg_surface_ack_configure(xdgSurface, serial);
     TRect own = s.output != nullptr ? s.output->rect : s.window->rect;
-    bool offered = s.output != nullptr && s.offeredWidth > 0 && s.offeredHeight > 0;
-    Configured(s, offered ? s.offeredWidth : own.Width(), offered ? s.offeredHeight : own.Height());
+    Configured(s, own.Width(), own.Height());
 }
 
 const xdg_surface_listener xdgSurfaceListener = {XdgConfigure};
@@ -234,26 +221,22 @@ void AddSurface(Window& w, Output* output, bool main) {
     w.surfaces.push_back(std::move(s));
 }
 
-// Events already read may name a surface whose output has gone: its wl_surface goes once they
-// are dispatched, since libwayland 1.21 loses track of one destroyed while such an event waits.
-void DestroySurface(Surface& s, bool later = false) {
+// Events already read may name the surface: its wl_surface goes once they are dispatched, since
+// libwayland 1.21 loses track of one destroyed while such an event waits.
+void DestroySurface(Surface& s) {
     ForgetSurface(s);
     Destroy(s.frame, wl_callback_destroy);
     DropBuffers(s);
     Destroy(s.layer, zwlr_layer_surface_v1_destroy);
     Destroy(s.toplevel, xdg_toplevel_destroy);
     Destroy(s.xdgSurface, xdg_surface_destroy);
-    if (!later) {
-        wl_surface_destroy(s.surface);
-        return;
-    }
     wl_surface_set_user_data(s.surface, nullptr);
     Wl().retired.push_back(s.surface);
 }
 
 void RemoveSurface(Window& w, Surface& s) {
     bool main = s.main;
-    DestroySurface(s, true);
+    DestroySurface(s);
     std::erase_if(w.surfaces, [&](const auto& each) { return each.get() == &s; });
     if (main)
         host::CloseRequested(w.host);
@@ -303,14 +286,19 @@ void DestroyWindow(host::BackendWindow* backend) {
     delete window;
 }
 
+// A compositor never says when it shows a surface: the window counts as shown at once, and its
+// pixels go to the screen with the surface's first configure.
 void ShowWindow(host::BackendWindow* backend) {
-    WindowOf(backend).shown = true;
-    Rebuild(WindowOf(backend));
+    Window& w = WindowOf(backend);
+    w.shown = true;
+    Rebuild(w);
+    host::Viewable(w.host, true);
+    host::Activated(w.host);
 }
 
 void HideWindow(host::BackendWindow* backend) {
     Window& w = WindowOf(backend);
-    w.shown = w.activated = false;
+    w.shown = false;
     Rebuild(w);
     host::Viewable(w.host, false);
 }
