@@ -41,7 +41,8 @@ void LogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t h
 
 void OutputName(void* data, zxdg_output_v1*, const char* name) { OutputOf(data)->name = name; }
 void Ignored(void*, zxdg_output_v1*, const char*) {}
-void OutputDone(void*, zxdg_output_v1*) {}
+// An output plugged in while a window covers the others is covered as well.
+void OutputDone(void*, zxdg_output_v1*) { CoverOutputs(); }
 
 const zxdg_output_v1_listener xdgOutputListener = {LogicalPosition, LogicalSize, OutputDone,
                                                    OutputName, Ignored};

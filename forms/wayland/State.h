@@ -91,6 +91,8 @@ template <class T> void Destroy(T*& object, void (*destroy)(T*)) {
 const Output* SaverOutput();
 // The output has gone: so does its surface, and a window whose pixels it showed is asked to close.
 void OutputGone(const Output& output);
+// Gives the windows that cover the outputs a surface on each output that lacks one.
+void CoverOutputs();
 // After each dispatch: destroys the surfaces retired during it, and commits what frames and
 // released buffers held back.
 void AfterEvents();

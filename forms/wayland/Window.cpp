@@ -354,6 +354,11 @@ void OutputGone(const Output& output) {
     }
 }
 
+void CoverOutputs() {
+    for (Window* w : Wl().windows)
+        Rebuild(*w);
+}
+
 void AfterEvents() {
     for (wl_surface* surface : Wl().retired)
         wl_surface_destroy(surface);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two outputs: the saver draws on the first, or on the one --output names, and the other shows
 # plain black; input on either ends it, and both are given back afterwards. An output removed
-# while it runs loses its surface; when it was the saver's, the saver ends with status 0.
+# while it runs loses its surface; when it was the saver's, the saver ends with status 0. One
+# plugged in while it runs turns black.
 source "$(dirname "$0")/lib.sh"
 
 start_sway 640 480 2
@@ -52,6 +53,9 @@ wait_until 10 "WL-2 is gone" output_gone WL-2
 check "the other output unplugged: still running" yes "$(running)"
 check "the other output unplugged: still covering its own" yes \
     "$(saver_covers WL-1 && echo yes || echo no)"
+swaymsg create_output >/dev/null
+wait_until 20 "an output plugged in while it runs is black" output_is_black WL-3
+check "an output plugged in: still running" yes "$(running)"
 unplug WL-1
 wait_saver_end "the saver's output unplugged:" &&
     check "the saver's output unplugged: exit status" 0 "$saver_exit"
