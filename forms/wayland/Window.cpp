@@ -47,16 +47,17 @@ void DropBuffers(Surface& s) {
     posix::Unmap(s.memory);
 }
 
-// Fresh buffers are black: a surface that shows black is done, and the window's pixels are yet
-// to come into the other's.
+// Fresh buffers are black: a surface that shows black needs one, and is done; the window's
+// pixels are yet to come into the main surface's two.
 void MakeBuffers(Surface& s, int width, int height) {
     DropBuffers(s);
     s.width = width;
     s.height = height;
     std::size_t one = std::size_t(Stride(width)) * std::size_t(height);
-    s.memory = posix::MapSharedMemory(2 * one);
+    std::size_t count = s.main ? s.buffers.size() : 1;
+    s.memory = posix::MapSharedMemory(count * one);
     wl_shm_pool* pool = wl_shm_create_pool(Wl().shm, s.memory.fd, std::int32_t(s.memory.size));
-    for (std::size_t i = 0; i < s.buffers.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         Buffer& b = s.buffers[i];
         b.pixels = s.memory.data + i * one;
         b.buffer = wl_shm_pool_create_buffer(pool, std::int32_t(i * one), width, height,
@@ -74,7 +75,8 @@ void MakeBuffers(Surface& s, int width, int height) {
 // A buffer the compositor has released, brought up to date with the window's pixels; null when
 // there is none, or the window's pixels are of another size than the surface's for now.
 Buffer* ReadyBuffer(Surface& s) {
-    auto free = std::find_if(s.buffers.begin(), s.buffers.end(), [](auto& b) { return !b.busy; });
+    auto free = std::find_if(s.buffers.begin(), s.buffers.end(),
+                             [](auto& b) { return b.buffer != nullptr && !b.busy; });
     if (free == s.buffers.end())
         return nullptr;
     Buffer& b = *free;

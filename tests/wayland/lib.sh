@@ -83,8 +83,8 @@ unplug() { SWAYSOCK=$outer_swaysock swaymsg "[title=\"wlroots - $1\"]" kill >/de
 
 # start_weston WIDTH HEIGHT: a headless weston with one output of that size, and no layer shell;
 # --debug lets weston-screenshooter take screenshots. Weston's GL renderer runs on Mesa's software
-# rasterizer here: with its pixman renderer, weston 10's screenshots of a full-screen window that
-# commits every frame came out all black.
+# rasterizer here: under weston 10's headless pixman renderer the screenshooter never finishes,
+# whatever the clients (weston's own weston-simple-shm alike).
 start_weston() {
     local width=$1 height=$2
     make_runtime_dir
