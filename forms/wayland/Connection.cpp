@@ -41,8 +41,11 @@ void LogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t h
 
 void OutputName(void* data, zxdg_output_v1*, const char* name) { OutputOf(data)->name = name; }
 void Ignored(void*, zxdg_output_v1*, const char*) {}
-// An output plugged in while a window covers the others is covered as well.
-void OutputDone(void*, zxdg_output_v1*) { CoverOutputs(); }
+// An output plugged in while a window covers the others is covered as well, once it is described.
+void OutputDone(void* data, zxdg_output_v1*) {
+    OutputOf(data)->described = true;
+    CoverOutputs();
+}
 
 const zxdg_output_v1_listener xdgOutputListener = {LogicalPosition, LogicalSize, OutputDone,
                                                    OutputName, Ignored};
@@ -241,7 +244,7 @@ void CheckGlobals() {
         g.outputManager == nullptr)
         throw EOSError("the Wayland compositor lacks one of wl_compositor 4, wl_shm, xdg_wm_base "
                        "and xdg-output");
-    if (g.outputs.empty())
+    if (SaverOutput() == nullptr)
         throw EOSError("the Wayland compositor has no outputs");
     if (!g.saverOutput.empty() && SaverOutput()->name != g.saverOutput)
         throw EOSError("there is no output named " + g.saverOutput + "; there are " +

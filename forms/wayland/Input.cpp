@@ -3,7 +3,7 @@
 // tells a client where the pointer is only while it is over one of its surfaces, and never
 // before: once a window covers the outputs, the first position reported is taken as where the
 // pointer stands, and any later report elsewhere is a move.
-#include "forms/keys/VirtualKeys.h"
+#include "forms/keys/XkbKeyboard.h"
 #include "forms/wayland/State.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <xkbcommon/xkbcommon.h>
 
 namespace forms::wayland {
 
@@ -21,9 +20,7 @@ struct Seat {
     wl_seat* seat = nullptr;
     wl_keyboard* keyboard = nullptr;
     wl_pointer* pointer = nullptr;
-    xkb_context* context = nullptr;
-    xkb_keymap* keymap = nullptr;
-    xkb_state* state = nullptr;
+    std::unique_ptr<keys::XkbKeyboard> keys;
     Surface* keyFocus = nullptr;
     Surface* pointerFocus = nullptr;
     std::uint32_t enterSerial = 0;
@@ -33,16 +30,7 @@ struct Seat {
     TPoint anchor; // the first position reported since a window began to cover the outputs
 } seat;
 
-TShiftState Modifiers() {
-    static constexpr std::pair<const char*, unsigned> kModifiers[] = {
-        {XKB_MOD_NAME_SHIFT, ssShift}, {XKB_MOD_NAME_CTRL, ssCtrl}, {XKB_MOD_NAME_ALT, ssAlt}};
-    unsigned shift = seat.buttons;
-    for (auto [name, held] : kModifiers)
-        if (seat.state != nullptr &&
-            xkb_state_mod_name_is_active(seat.state, name, XKB_STATE_MODS_EFFECTIVE) > 0)
-            shift |= held;
-    return TShiftState(shift);
-}
+TShiftState Modifiers() { return TShiftState(seat.buttons | seat.keys->Held()); }
 
 // The surface of a window; null for one whose window has let it go.
 Surface* OursOf(wl_surface* surface) {
@@ -52,22 +40,14 @@ Surface* OursOf(wl_surface* surface) {
 // --- keyboard ---
 
 void Keymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
-    void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1
+    void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0
                      ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
                      : MAP_FAILED;
     close(fd);
     if (text == MAP_FAILED)
         return;
-    xkb_keymap* keymap =
-        xkb_keymap_new_from_string(seat.context, static_cast<const char*>(text),
-                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    seat.keys->SetKeymap({static_cast<const char*>(text), size});
     munmap(text, size);
-    if (keymap == nullptr)
-        return;
-    xkb_state_unref(seat.state);
-    xkb_keymap_unref(seat.keymap);
-    seat.keymap = keymap;
-    seat.state = xkb_state_new(keymap);
 }
 
 void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
@@ -76,29 +56,16 @@ void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_a
 
 void KeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) { seat.keyFocus = nullptr; }
 
-// The key's symbol without modifiers, as X11's XLookupKeysym(event, 0) gives it.
-xkb_keysym_t UnshiftedSymbol(xkb_keycode_t code) {
-    const xkb_keysym_t* symbols = nullptr;
-    xkb_layout_index_t layout = xkb_state_key_get_layout(seat.state, code);
-    if (layout == XKB_LAYOUT_INVALID ||
-        xkb_keymap_key_get_syms_by_level(seat.keymap, code, layout, 0, &symbols) < 1)
-        return XKB_KEY_NoSymbol;
-    return symbols[0];
-}
-
 void Key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
          std::uint32_t state) {
-    if (state != WL_KEYBOARD_KEY_STATE_PRESSED || seat.keyFocus == nullptr || seat.state == nullptr)
-        return;
-    // Wayland's key codes are the kernel's; xkb's are X's, eight more.
-    host::KeyDown(seat.keyFocus->window->host, keys::VirtualKeyOf(UnshiftedSymbol(key + 8)),
-                  Modifiers());
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED && seat.keyFocus != nullptr &&
+        seat.keys->HasKeymap())
+        host::KeyDown(seat.keyFocus->window->host, seat.keys->VirtualKeyOf(key), Modifiers());
 }
 
 void KeyboardModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
-                       std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
-    if (seat.state != nullptr)
-        xkb_state_update_mask(seat.state, depressed, latched, locked, 0, 0, group);
+                       std::uint32_t latched, std::uint32_t locked, std::uint32_t layout) {
+    seat.keys->SetState(depressed, latched, locked, layout);
 }
 
 // The seat is bound at version 1: what later versions add (key repeat, the pointer's frames and
@@ -201,7 +168,7 @@ const wl_seat_listener seatListener = {Capabilities, nullptr};
 void BindSeat(std::uint32_t id) {
     if (seat.seat != nullptr)
         return;
-    seat.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    seat.keys = std::make_unique<keys::XkbKeyboard>();
     seat.seat = static_cast<wl_seat*>(wl_registry_bind(Wl().registry, id, &wl_seat_interface, 1));
     wl_seat_add_listener(seat.seat, &seatListener, nullptr);
 }
@@ -232,9 +199,6 @@ void ReleaseSeat() {
     Destroy(seat.keyboard, wl_keyboard_destroy);
     Destroy(seat.pointer, wl_pointer_destroy);
     Destroy(seat.seat, wl_seat_destroy);
-    xkb_state_unref(seat.state);
-    xkb_keymap_unref(seat.keymap);
-    xkb_context_unref(seat.context);
     seat = Seat{};
 }
 

@@ -27,8 +27,9 @@ struct Output {
     std::uint32_t id = 0; // the registry's name of the global
     wl_output* output = nullptr;
     zxdg_output_v1* xdgOutput = nullptr;
-    std::string name; // the compositor's, e.g. HEADLESS-1 or DP-1
-    TRect rect;       // in the compositor's space
+    std::string name;       // the compositor's, e.g. HEADLESS-1 or DP-1
+    TRect rect;             // in the compositor's space
+    bool described = false; // xdg-output has told the name and the place
 };
 
 struct Buffer {

@@ -261,8 +261,9 @@ void Rebuild(Window& w) {
     if (w.shown && !covering && w.surfaces.empty())
         AddSurface(w, nullptr, true);
     for (auto& output : Wl().outputs)
-        if (covering && std::none_of(w.surfaces.begin(), w.surfaces.end(),
-                                     [&](const auto& s) { return s->output == output.get(); }))
+        if (covering && output->described &&
+            std::none_of(w.surfaces.begin(), w.surfaces.end(),
+                         [&](const auto& s) { return s->output == output.get(); }))
             AddSurface(w, output.get(), output.get() == SaverOutput());
 }
 
@@ -338,12 +339,18 @@ host::PresentStats Present(host::BackendWindow* backend, const raster::Surface& 
     return {sent == 0 ? 0u : std::uint32_t(raster::kDamageBands), changed, sent};
 }
 
+// The output named, or the first; of those described, as the others have no name yet.
 const Output* SaverOutput() {
-    const auto& outputs = Wl().outputs;
-    for (const auto& output : outputs)
+    const Output* first = nullptr;
+    for (const auto& output : Wl().outputs) {
+        if (!output->described)
+            continue;
         if (output->name == Wl().saverOutput)
             return output.get();
-    return outputs.empty() ? nullptr : outputs.front().get();
+        if (first == nullptr)
+            first = output.get();
+    }
+    return first;
 }
 
 // A window has at most one surface on an output.
