@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <memory>
@@ -112,4 +114,27 @@ TEST(XkbKeyboard, TakesOnlyKeymapsThatCompileAndReadsNoFurtherThanTheirEnd) {
     EXPECT_FALSE(keyboard.SetKeymap("garbage"));
     EXPECT_TRUE(keyboard.HasKeymap());
     EXPECT_EQ(keyboard.VirtualKeyOf(KEY_Y), 'Z') << "the last keymap that compiled stays";
+}
+
+// A keymap handed over as a file and a size: a size beyond the file's end maps only the file
+// (reading a page past it would fault), a size short of the keymap cuts it, and an empty or
+// unreadable file is refused; the last keymap taken stays.
+TEST(XkbKeyboard, ReadsAKeymapFileNoFurtherThanTheFileHolds) {
+    std::string us = KeymapOf("us").text;
+    ASSERT_FALSE(us.empty());
+    int fd = memfd_create("keymap", MFD_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, us.data(), us.size()), ssize_t(us.size()));
+    XkbKeyboard keyboard;
+    EXPECT_TRUE(keyboard.ReadKeymap(fd, std::uint32_t(us.size()) + 1'000'000));
+    EXPECT_EQ(keyboard.VirtualKeyOf(KEY_A), 'A');
+    EXPECT_FALSE(keyboard.ReadKeymap(fd, std::uint32_t(us.size() / 2)));
+    EXPECT_FALSE(keyboard.ReadKeymap(fd, 0));
+    EXPECT_TRUE(keyboard.HasKeymap());
+    close(fd);
+    EXPECT_FALSE(keyboard.ReadKeymap(fd, std::uint32_t(us.size())));
+    int empty = memfd_create("empty", MFD_CLOEXEC);
+    EXPECT_FALSE(keyboard.ReadKeymap(empty, 4096));
+    close(empty);
+    EXPECT_EQ(keyboard.VirtualKeyOf(KEY_A), 'A');
 }

@@ -2,6 +2,9 @@
 
 #include "forms/keys/VirtualKeys.h"
 
+#include <algorithm>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <utility>
 #include <xkbcommon/xkbcommon.h>
 
@@ -30,6 +33,20 @@ bool XkbKeyboard::SetKeymap(std::string_view text) {
     keymap_ = keymap;
     state_ = xkb_state_new(keymap);
     return true;
+}
+
+// Only what the file holds is mapped: a page past its end would fault when read.
+bool XkbKeyboard::ReadKeymap(int fd, std::uint32_t size) {
+    struct stat file {};
+    if (fstat(fd, &file) != 0)
+        return false;
+    size = std::uint32_t(std::min<std::uint64_t>(size, std::uint64_t(file.st_size)));
+    void* text = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    if (text == MAP_FAILED)
+        return false;
+    bool taken = SetKeymap({static_cast<const char*>(text), size});
+    munmap(text, size);
+    return taken;
 }
 
 void XkbKeyboard::SetState(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,

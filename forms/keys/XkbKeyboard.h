@@ -24,6 +24,9 @@ class XkbKeyboard {
     // Takes a keymap in xkb's text form; one that does not compile leaves the last one in place.
     // Tells whether it took it.
     bool SetKeymap(std::string_view text);
+    // The same, from the first size bytes of a file, as Wayland hands a keymap over; the file
+    // stays open.
+    bool ReadKeymap(int fd, std::uint32_t size);
     bool HasKeymap() const { return state_ != nullptr; }
     // The modifier and layout state as the compositor reports it.
     void SetState(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,

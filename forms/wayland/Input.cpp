@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <iterator>
 #include <linux/input-event-codes.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace forms::wayland {
@@ -40,14 +39,9 @@ Surface* OursOf(wl_surface* surface) {
 // --- keyboard ---
 
 void Keymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
-    void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0
-                     ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
-                     : MAP_FAILED;
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
+        seat.keys->ReadKeymap(fd, size);
     close(fd);
-    if (text == MAP_FAILED)
-        return;
-    seat.keys->SetKeymap({static_cast<const char*>(text), size});
-    munmap(text, size);
 }
 
 void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
