@@ -1,6 +1,7 @@
 // Basic value types of the form library, shaped after the classic Windows form libraries.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -46,6 +47,19 @@ struct TRect {
     int Height() const { return Bottom - Top; }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
+
+// A rectangle that holds no pixel.
+inline bool IsEmpty(const TRect& rect) { return rect.Width() <= 0 || rect.Height() <= 0; }
+
+// The smallest rectangle that holds both; an empty one adds nothing.
+inline TRect Union(const TRect& a, const TRect& b) {
+    if (IsEmpty(b))
+        return a;
+    if (IsEmpty(a))
+        return b;
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
 
 enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };

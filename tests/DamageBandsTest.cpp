@@ -39,7 +39,7 @@ DamageBands Actual(const BandsCase& c) {
 std::vector<TRect> NonEmpty(const DamageBands& bands) {
     std::vector<TRect> rects;
     for (const TRect& band : bands)
-        if (!forms::raster::IsEmpty(band))
+        if (!forms::IsEmpty(band))
             rects.push_back(band);
     return rects;
 }

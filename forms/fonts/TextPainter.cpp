@@ -143,15 +143,6 @@ TRect BlendGlyph(raster::Surface& pixels, const Glyph& glyph, TPoint pen, TColor
     return box;
 }
 
-TRect Union(TRect a, TRect b) {
-    if (b.Left >= b.Right || b.Top >= b.Bottom)
-        return a;
-    if (a.Left >= a.Right || a.Top >= a.Bottom)
-        return b;
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-            std::max(a.Bottom, b.Bottom)};
-}
-
 } // namespace
 
 struct TextPainter::Face {
@@ -259,7 +250,7 @@ void TextPainter::Draw(raster::SoftwareWindow& window, std::string_view text, co
         changed = Union(changed, BlendGlyph(window.MutableClient(), glyph, pen, color));
         pen.x += glyph.advance;
     }
-    if (changed.Left < changed.Right)
+    if (!IsEmpty(changed))
         window.MarkChanged(changed);
 }
 

@@ -9,20 +9,7 @@ namespace {
 
 int BandWidth(int width) { return (width + kDamageBands - 1) / kDamageBands; }
 
-void Extend(TRect& rect, const TRect& with) {
-    if (IsEmpty(with))
-        return;
-    if (IsEmpty(rect)) {
-        rect = with;
-        return;
-    }
-    rect = {std::min(rect.Left, with.Left), std::min(rect.Top, with.Top),
-            std::max(rect.Right, with.Right), std::max(rect.Bottom, with.Bottom)};
-}
-
 } // namespace
-
-bool IsEmpty(const TRect& rect) { return rect.Width() <= 0 || rect.Height() <= 0; }
 
 DamageBands WholeBands(int width, int height) {
     DamageBands bands{};
@@ -41,14 +28,15 @@ DamageBands BandsOf(const Changes& changes, int width, int height) {
     for (const PixelChange& change : changes.pixels) {
         int x = int(change.index % std::uint32_t(width));
         int y = int(change.index / std::uint32_t(width));
-        Extend(bands[std::size_t(x / step)], {x, y, x + 1, y + 1});
+        TRect& band = bands[std::size_t(x / step)];
+        band = Union(band, {x, y, x + 1, y + 1});
     }
     return bands;
 }
 
 void Extend(DamageBands& bands, const DamageBands& with) {
     for (std::size_t i = 0; i < bands.size(); ++i)
-        Extend(bands[i], with[i]);
+        bands[i] = Union(bands[i], with[i]);
 }
 
 std::uint32_t Area(const DamageBands& bands) {

@@ -25,6 +25,5 @@ DamageBands BandsOf(const Changes& changes, int width, int height);
 void Extend(DamageBands& bands, const DamageBands& with);
 // The pixels the bands cover.
 std::uint32_t Area(const DamageBands& bands);
-bool IsEmpty(const TRect& rect);
 
 } // namespace forms::raster

@@ -86,7 +86,7 @@ Buffer* ReadyBuffer(Surface& s) {
     if (pixels.Width() != s.width || pixels.Height() != s.height)
         return nullptr;
     for (const TRect& band : b.stale)
-        if (!raster::IsEmpty(band))
+        if (!IsEmpty(band))
             Xrgb8888().Convert32(pixels, band, b.pixels, std::size_t(Stride(s.width)));
     b.stale = {};
     return &b;
@@ -101,7 +101,7 @@ std::uint32_t TryCommit(Surface& s) {
         return 0;
     wl_surface_attach(s.surface, b->buffer, 0, 0);
     for (const TRect& band : s.damage)
-        if (!raster::IsEmpty(band))
+        if (!IsEmpty(band))
             wl_surface_damage_buffer(s.surface, band.Left, band.Top, band.Width(), band.Height());
     std::uint32_t sent = raster::Area(s.damage);
     s.damage = {};
