@@ -19,8 +19,7 @@ bool SharedMemoryWanted() {
     return off == nullptr || *off == '\0' || std::string_view(off) == "0";
 }
 
-} // namespace
-
+// The X11 backend, connected through DISPLAY; throws forms::EOSError when it cannot be.
 const forms::host::Backend& OpenX11(const ProgramOptions& options) {
     forms::x11::Options x11;
     x11.programName = "tavik";
@@ -32,8 +31,6 @@ const forms::host::Backend& OpenX11(const ProgramOptions& options) {
     }
     return forms::x11::Open(x11);
 }
-
-namespace {
 
 const forms::host::Backend& OpenDisplaySystem(const ProgramOptions& options) {
     bool hack = options.mode == ProgramOptions::Mode::Hack;

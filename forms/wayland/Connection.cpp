@@ -204,7 +204,6 @@ void Close() {
     g = Globals{};
 }
 
-std::uint64_t Now() { return posix::NowMs(); }
 std::string LastErrorText() { return "The pointer's position is unknown."; }
 void ShowWindowByHandle(std::uintptr_t, int) {}
 
@@ -220,7 +219,7 @@ const host::Backend backend = {
     .drawText = fonts::DrawText,
     .dispatch = Dispatch,
     .wait = Wait,
-    .now = Now,
+    .now = posix::NowMs,
     .pointerPosition = PointerPosition,
     .lastErrorText = LastErrorText,
     .findWindow = nullptr,
