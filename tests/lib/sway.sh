@@ -30,10 +30,12 @@ make_runtime_dir() {
     [[ -z $compositor_owner ]] || chown "$compositor_owner" "$XDG_RUNTIME_DIR"
 }
 
+# wayland_socket_ready [EXCEPT]: a compositor's socket is there, other than the one named EXCEPT;
+# sets WAYLAND_DISPLAY to it.
 wayland_socket_ready() {
     local socket
     for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
-        [[ -S $socket ]] || continue
+        [[ -S $socket && ${socket##*/} != "${1:-}" ]] || continue
         export WAYLAND_DISPLAY=${socket##*/}
         return 0
     done
@@ -77,10 +79,11 @@ start_sway() {
         die "sway's outputs: $(swaymsg -t get_outputs -r | jq -c '[.[] | .current_mode]')"
 }
 
+# sway_ipc_ready [EXCEPT]: a sway answers on an IPC socket other than EXCEPT; sets SWAYSOCK to it.
 sway_ipc_ready() {
     local socket
     for socket in "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
-        [[ -S $socket ]] || continue
+        [[ -S $socket && $socket != "${1:-}" ]] || continue
         export SWAYSOCK=$socket
         swaymsg -t get_version >/dev/null 2>&1 && return 0
     done

@@ -50,30 +50,12 @@ start_nested_sway() {
     helper_pids+=($!)
     output_names=()
     for ((i = 1; i <= outputs; i++)); do output_names+=("WL-$i"); done
-    wait_until 20 "the inner sway makes its socket" inner_socket_ready "$outer_display" ||
+    wait_until 20 "the inner sway makes its socket" wayland_socket_ready "$outer_display" ||
         die "the inner sway did not start: $(tail -5 "$work/nested.log")"
-    wait_until 20 "the inner sway answers" inner_ipc_ready ||
+    wait_until 20 "the inner sway answers" sway_ipc_ready "$outer_swaysock" ||
         die "the inner sway does not answer"
     wait_until 20 "the inner sway's outputs" inner_outputs_ready ||
         die "the inner sway's outputs: $(swaymsg -t get_outputs -r | jq -c '[.[] | .name]')"
-}
-inner_socket_ready() {
-    local socket
-    for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
-        [[ -S $socket && ${socket##*/} != "$1" ]] || continue
-        export WAYLAND_DISPLAY=${socket##*/}
-        return 0
-    done
-    return 1
-}
-inner_ipc_ready() {
-    local socket
-    for socket in "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
-        [[ -S $socket && $socket != "$outer_swaysock" ]] || continue
-        export SWAYSOCK=$socket
-        swaymsg -t get_version >/dev/null 2>&1 && return 0
-    done
-    return 1
 }
 inner_outputs_ready() {
     [[ $(swaymsg -t get_outputs -r | jq -r '[.[] | select(.active) | .name] | sort | join(" ")') == \
