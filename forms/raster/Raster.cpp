@@ -120,48 +120,68 @@ WalkStart StartOfWalk(const Line& line, Int step) {
             twiceMinor + start.remainder - twiceMajor + 1 - line.bias};
 }
 
-// Walks the given steps with the error term the Bresenham loop would have reached there.
-void WalkLine(Surface& surface, const Line& line, StepRange steps, TColor pen) {
+// Walks the given steps from the error term the Bresenham loop would have reached at the first:
+// at each step the cursor lights its pixel, then moves along the minor axis when the error says
+// so and along the major axis always.
+template <class Cursor> void Walk(const Line& line, StepRange steps, Int error, Cursor& cursor) {
     const Int twiceMinor = 2 * line.minorLength;
     const Int twiceMajor = 2 * line.length;
-    WalkStart at = StartOfWalk(line, steps.first);
     for (Int i = steps.first; i <= steps.last; ++i) {
-        if (line.xMajor)
-            Plot(surface, at.major, at.minor, pen);
-        else
-            Plot(surface, at.minor, at.major, pen);
-        if (at.error + line.bias > 0) {
-            at.minor += line.minorStep;
-            at.error += twiceMinor - twiceMajor;
-        } else {
-            at.error += twiceMinor;
-        }
-        at.major += line.majorStep;
-    }
-}
-
-// The same walk for a line whose every step lies on the surface: it moves through the pixels
-// by their index, with nothing to check.
-void WalkLineInside(Surface& surface, const Line& line, StepRange steps, TColor pen) {
-    const Int twiceMinor = 2 * line.minorLength;
-    const Int twiceMajor = 2 * line.length;
-    const WalkStart start = StartOfWalk(line, steps.first);
-    const Int width = surface.Width();
-    const Int majorStride = line.majorStep * (line.xMajor ? 1 : width);
-    const Int minorStride = line.minorStep * (line.xMajor ? width : 1);
-    Int index = Int(line.xMajor ? surface.Index(int(start.major), int(start.minor))
-                                : surface.Index(int(start.minor), int(start.major)));
-    Int error = start.error;
-    for (Int i = steps.first; i <= steps.last; ++i) {
-        surface.SetInside(std::size_t(index), pen);
+        cursor.Plot();
         if (error + line.bias > 0) {
-            index += minorStride;
+            cursor.StepMinor();
             error += twiceMinor - twiceMajor;
         } else {
             error += twiceMinor;
         }
-        index += majorStride;
+        cursor.StepMajor();
     }
+}
+
+// A pixel by its coordinates, clipped as it is lit: for a line that may leave the surface.
+struct PointCursor {
+    Surface& surface;
+    const Line& line;
+    Int major;
+    Int minor;
+    TColor pen;
+    void Plot() {
+        if (line.xMajor)
+            raster::Plot(surface, major, minor, pen);
+        else
+            raster::Plot(surface, minor, major, pen);
+    }
+    void StepMinor() { minor += line.minorStep; }
+    void StepMajor() { major += line.majorStep; }
+};
+
+// A pixel by its index, with nothing to check: for a line whose every step lies on the surface.
+struct IndexCursor {
+    Surface& surface;
+    Int index;
+    Int minorStride;
+    Int majorStride;
+    TColor pen;
+    void Plot() { surface.SetInside(std::size_t(index), pen); }
+    void StepMinor() { index += minorStride; }
+    void StepMajor() { index += majorStride; }
+};
+
+void WalkLine(Surface& surface, const Line& line, StepRange steps, TColor pen) {
+    const WalkStart start = StartOfWalk(line, steps.first);
+    PointCursor cursor{surface, line, start.major, start.minor, pen};
+    Walk(line, steps, start.error, cursor);
+}
+
+void WalkLineInside(Surface& surface, const Line& line, StepRange steps, TColor pen) {
+    const WalkStart start = StartOfWalk(line, steps.first);
+    const Int width = surface.Width();
+    IndexCursor cursor{surface,
+                       Int(line.xMajor ? surface.Index(int(start.major), int(start.minor))
+                                       : surface.Index(int(start.minor), int(start.major))),
+                       line.minorStep * (line.xMajor ? width : 1),
+                       line.majorStep * (line.xMajor ? 1 : width), pen};
+    Walk(line, steps, start.error, cursor);
 }
 
 // Both ends inside the minor axis's extent put every step there: the minor coordinate moves one
