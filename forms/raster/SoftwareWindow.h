@@ -16,6 +16,10 @@ namespace forms::raster {
 struct Changes {
     std::span<const PixelChange> pixels; // empty when whole
     bool whole = false;
+    // How many pixels changed, in a window of that size.
+    std::uint32_t Count(int width, int height) const {
+        return whole ? std::uint32_t(width * height) : std::uint32_t(pixels.size());
+    }
 };
 
 class SoftwareWindow {

@@ -132,8 +132,7 @@ struct Backend {
         if (world.recordPresentations)
             world.presentations.push_back(
                 {&window, changes.whole, {changes.pixels.begin(), changes.pixels.end()}});
-        auto sent = std::uint32_t(changes.whole ? drawn.Width() * drawn.Height()
-                                                : int(changes.pixels.size()));
+        std::uint32_t sent = changes.Count(drawn.Width(), drawn.Height());
         return {1, sent, sent};
     }
 

@@ -333,10 +333,9 @@ host::PresentStats Present(host::BackendWindow* backend, const raster::Surface& 
     for (Buffer& b : s.buffers)
         raster::Extend(b.stale, bands);
     s.pending = true;
-    std::uint32_t changed =
-        changes.whole ? std::uint32_t(s.width * s.height) : std::uint32_t(changes.pixels.size());
     std::uint32_t sent = TryCommit(s);
-    return {sent == 0 ? 0u : std::uint32_t(raster::kDamageBands), changed, sent};
+    return {sent == 0 ? 0u : std::uint32_t(raster::kDamageBands), changes.Count(s.width, s.height),
+            sent};
 }
 
 // The output named, or the first; of those described, as the others have no name yet.
