@@ -40,7 +40,7 @@ const forms::host::Backend& OpenDisplaySystem(const ProgramOptions& options) {
     for (DisplaySystem system : candidates) {
         if (system == DisplaySystem::X11)
             return OpenX11(options);
-        if (const auto* backend = forms::wayland::Connect({options.output}))
+        if (const auto* backend = forms::wayland::Connect())
             return *backend;
     }
     // X11 was not to be tried: DISPLAY is unset, or TAVIK_DISPLAY chose Wayland.

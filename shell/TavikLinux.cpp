@@ -25,6 +25,7 @@ forms::host::Options HostOptions(const tavik::ProgramOptions& options) {
     forms::host::Options host;
     host.programName = kProgram;
     host.commandLine = options.formCommandLine;
+    host.saverMonitor = options.output;
     host.resources.emplace("TMAIN", tavik::MainDescription());
     return host;
 }

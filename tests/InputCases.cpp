@@ -2,6 +2,7 @@
 
 #include "tests/CaseTable.h"
 
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -49,28 +50,14 @@ void PlayChord(forms::sim::World& world, const std::string& chord) {
     }
 }
 
+// xdotool's button numbers are X11's.
 void PlayClick(forms::sim::World& world, int button) {
-    switch (button) {
-    case 1:
-        return world.PressButton(Button::Left);
-    case 2:
-        return world.PressButton(Button::Middle);
-    case 3:
-        return world.PressButton(Button::Right);
-    case 4:
-        return world.TurnWheel(120);
-    case 5:
-        return world.TurnWheel(-120);
-    case 6: // the horizontal wheel, which raises nothing either
-    case 7:
-        return world.TurnWheel(0);
-    case 8:
-        return world.PressButton(Button::X1);
-    case 9:
-        return world.PressButton(Button::X2);
-    default:
+    constexpr Button kButtons[] = {Button::Left,       Button::Middle,    Button::Right,
+                                   Button::WheelUp,    Button::WheelDown, Button::WheelLeft,
+                                   Button::WheelRight, Button::Back,      Button::Forward};
+    if (button < 1 || button > int(std::size(kButtons)))
         throw std::invalid_argument("unknown button " + std::to_string(button));
-    }
+    world.PressButton(kButtons[button - 1]);
 }
 
 } // namespace

@@ -10,10 +10,36 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace forms::host {
+
+// One monitor of the screen, as a backend sees it.
+struct Monitor {
+    std::string name; // the display system's, e.g. DP-1 or HEADLESS-1
+    // Its place and size in device pixels. Where the display system places monitors in a space of
+    // its own units (Wayland's logical space), the corner is there and only the size is in pixels.
+    TRect rect;
+    double scale = 1.0; // device pixels per unit of the display system's own space
+    bool primary = false;
+    friend bool operator==(const Monitor&, const Monitor&) = default;
+};
+
+// The pointer's buttons as window systems number them: the wheel turns as presses, and the side
+// buttons, back and forward.
+enum class PointerButton {
+    Left,
+    Middle,
+    Right,
+    WheelUp,
+    WheelDown,
+    WheelLeft,
+    WheelRight,
+    Back,
+    Forward
+};
 
 // A backend's own state for one window: each backend derives its window from this.
 struct BackendWindow {
@@ -63,8 +89,15 @@ struct Backend {
     bool (*wait)(std::optional<std::uint64_t> deadline);
     std::uint64_t (*now)(); // milliseconds
 
+    // --- the screen ---
+    // The monitors, in the display system's order; at least one while the session is open.
+    std::span<const Monitor> (*monitors)();
+
     // --- the user32 calls ---
-    bool (*pointerPosition)(TPoint& point);
+    // Reads where the pointer is now, in screen pixels, for a window system that can tell at any
+    // moment; false when the read fails. Null where the pointer is known only from events, which
+    // report it with PointerAt().
+    bool (*readPointer)(TPoint& point);
     std::string (*lastErrorText)();
     // May be null: there are no windows of other programs to find.
     std::uintptr_t (*findWindow)(const char* className, const char* windowName);
@@ -87,12 +120,32 @@ void Viewable(PlatformWindow* window, bool viewable);
 void Exposed(PlatformWindow* window);
 void Activated(PlatformWindow* window);
 void KeyDown(PlatformWindow* window, WORD virtualKey, TShiftState held);
-void MouseDown(PlatformWindow* window, TMouseButton button, TShiftState held, int x, int y);
+// A button went down at x, y in the window's client area. held: what was held before it.
+void ButtonDown(PlatformWindow* window, PointerButton button, TShiftState held, int x, int y);
 void MouseMove(PlatformWindow* window, TShiftState held, int x, int y);
 void CloseRequested(PlatformWindow* window);
 // The window was destroyed under the program: nothing more goes to it, and its owner closes.
 void Destroyed(PlatformWindow* window);
 // Asks every window to close, as a signal to end the program does.
 void CloseAll();
+
+// --- what a backend reports of the screen and the pointer ---
+
+// The monitors have changed (Backend::monitors tells how). A window that covers the screen closes
+// when the saver's monitor is gone; else the backend then moves it to where SaverMonitor() is.
+void MonitorsChanged();
+// The pointer is at that screen position; reported before the event that found it there.
+void PointerAt(TPoint screen);
+// The window system has stopped telling where the pointer is (it left the program's windows).
+void PointerUnknown();
+
+// --- the monitor policy, which every backend follows ---
+
+// The monitor a window that covers the screen stands on: the one the options name, else the
+// primary, else the first. Every other monitor shows black, and input on any of them reaches the
+// window. Null while the backend knows no monitor.
+const Monitor* SaverMonitor();
+// Where a window of that size stands when it is centred: in the middle of the saver's monitor.
+TPoint CentredOrigin(int width, int height);
 
 } // namespace forms::host

@@ -13,6 +13,7 @@
 #include "forms/raster/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -24,6 +25,7 @@ struct PlatformWindow {
     host::BackendWindow* backend = nullptr;
     raster::SoftwareWindow pixels;
     TRect outer;
+    platform::WindowLook look;
     TColor color = clBlack; // new pixels' colour when the window changes size
     bool viewable = false;
     bool needsPaint = true;
@@ -46,6 +48,12 @@ struct State {
     bool paintsHeld = false;
     void (*drawingObserver)(const DrawCall&) = nullptr;
     void (*presentObserver)(const PresentStats&) = nullptr;
+    std::string saverMonitor; // the name of the monitor chosen for the saver
+    // The pointer as GetCursorPos reads it: where the backend last reported it, moved by offset.
+    TPoint pointer;
+    TPoint pointerOffset;
+    bool pointerKnown = false;
+    bool pointerReadWhileUnknown = false;
 };
 
 State state;
@@ -95,6 +103,50 @@ void PresentAll() {
         backend.flush();
 }
 
+// --- the monitor policy ---
+
+const Monitor* MonitorNamed(std::string_view name) {
+    for (const Monitor& monitor : TheBackend().monitors())
+        if (monitor.name == name)
+            return &monitor;
+    return nullptr;
+}
+
+// The one the options name, else the primary, else the first.
+const Monitor* ChooseMonitor() {
+    std::span<const Monitor> monitors = TheBackend().monitors();
+    if (!state.options->saverMonitor.empty())
+        return MonitorNamed(state.options->saverMonitor);
+    auto primary = std::find_if(monitors.begin(), monitors.end(),
+                                [](const Monitor& monitor) { return monitor.primary; });
+    if (primary != monitors.end())
+        return &*primary;
+    return monitors.empty() ? nullptr : &monitors.front();
+}
+
+std::string MonitorNames() {
+    std::string names;
+    for (const Monitor& monitor : TheBackend().monitors())
+        names += (names.empty() ? "" : ", ") + monitor.name;
+    return names.empty() ? "none" : names;
+}
+
+void ChooseSaverMonitor() {
+    const Monitor* chosen = ChooseMonitor();
+    if (chosen == nullptr && !state.options->saverMonitor.empty())
+        throw EOSError("there is no output named " + state.options->saverMonitor + "; there are " +
+                       MonitorNames());
+    state.saverMonitor = chosen != nullptr ? chosen->name : std::string();
+}
+
+bool Covers(const PlatformWindow& w) { return !w.gone && w.look.CoversScreen(); }
+
+void CloseBackend() {
+    if (state.backend->close != nullptr)
+        state.backend->close();
+    state = State{};
+}
+
 } // namespace
 
 Session::Session(const Backend& backend, const Options& options) {
@@ -103,13 +155,15 @@ Session::Session(const Backend& backend, const Options& options) {
     state = State{};
     state.backend = &backend;
     state.options = &options;
+    try {
+        ChooseSaverMonitor();
+    } catch (...) {
+        CloseBackend();
+        throw;
+    }
 }
 
-Session::~Session() {
-    if (state.backend->close != nullptr)
-        state.backend->close();
-    state = State{};
-}
+Session::~Session() { CloseBackend(); }
 
 // --- the loop ---
 
@@ -174,8 +228,19 @@ void KeyDown(PlatformWindow* window, WORD virtualKey, TShiftState held) {
     events::KeyDown(window->owner, virtualKey, held);
 }
 
-void MouseDown(PlatformWindow* window, TMouseButton button, TShiftState held, int x, int y) {
-    events::MouseDown(window->owner, button, held, x, y);
+// Left, middle and right raise a mouse-down, with their own button held; the wheel and the side
+// buttons raise nothing, as on Windows, where they come as messages of their own.
+void ButtonDown(PlatformWindow* window, PointerButton button, TShiftState held, int x, int y) {
+    switch (button) {
+    case PointerButton::Left:
+        return events::MouseDown(window->owner, mbLeft, held | ssLeft, x, y);
+    case PointerButton::Middle:
+        return events::MouseDown(window->owner, mbMiddle, held | ssMiddle, x, y);
+    case PointerButton::Right:
+        return events::MouseDown(window->owner, mbRight, held | ssRight, x, y);
+    default:
+        return;
+    }
 }
 
 void MouseMove(PlatformWindow* window, TShiftState held, int x, int y) {
@@ -196,6 +261,48 @@ void CloseAll() {
         events::CloseRequested(w->owner);
 }
 
+// A window that covers the screen stays on the monitor it took, and closes when that monitor goes;
+// the backend moves it where the monitor now is. Until one covers, the choice follows the monitors.
+void MonitorsChanged() {
+    if (state.backend == nullptr)
+        return; // the backend is still opening: the session's start chooses
+    bool covering = std::any_of(state.windows.begin(), state.windows.end(),
+                                [](const PlatformWindow* w) { return Covers(*w); });
+    if (!covering) {
+        const Monitor* chosen = ChooseMonitor();
+        state.saverMonitor = chosen != nullptr ? chosen->name : state.options->saverMonitor;
+        return;
+    }
+    if (MonitorNamed(state.saverMonitor) != nullptr)
+        return;
+    for (PlatformWindow* w : std::vector<PlatformWindow*>(state.windows))
+        if (Covers(*w))
+            events::CloseRequested(w->owner);
+}
+
+// A window system that tells where the pointer is only now and then must not make a move of its
+// first word after a silence: a position read meanwhile is where that word puts the pointer.
+void PointerAt(TPoint screen) {
+    if (!state.pointerKnown) {
+        state.pointerOffset = state.pointerReadWhileUnknown
+                                  ? TPoint{state.pointer.x - screen.x, state.pointer.y - screen.y}
+                                  : TPoint{0, 0};
+        state.pointerKnown = true;
+        state.pointerReadWhileUnknown = false;
+    }
+    state.pointer = {screen.x + state.pointerOffset.x, screen.y + state.pointerOffset.y};
+}
+
+void PointerUnknown() { state.pointerKnown = false; }
+
+const Monitor* SaverMonitor() { return MonitorNamed(state.saverMonitor); }
+
+TPoint CentredOrigin(int width, int height) {
+    const Monitor* monitor = SaverMonitor();
+    TRect area = monitor != nullptr ? monitor->rect : TRect{};
+    return {area.Left + (area.Width() - width) / 2, area.Top + (area.Height() - height) / 2};
+}
+
 } // namespace forms::host
 
 namespace forms::platform {
@@ -204,15 +311,20 @@ using host::TheBackend;
 
 // --- windows ---
 
+// The saver's monitor's scale, as Windows scales a program that is aware of the monitor's DPI.
 int screenPixelsPerInch() {
     const host::Backend& backend = TheBackend();
-    return backend.pixelsPerInch != nullptr ? backend.pixelsPerInch() : 96;
+    if (backend.pixelsPerInch != nullptr)
+        return backend.pixelsPerInch();
+    const host::Monitor* monitor = host::SaverMonitor();
+    return int(std::lround(96 * (monitor != nullptr ? monitor->scale : 1.0)));
 }
 
 PlatformWindow* createWindow(const WindowSpec& spec, WindowOwner* owner) {
     auto window = std::make_unique<PlatformWindow>();
     window->owner = owner;
     window->color = spec.color;
+    window->look = spec.look;
     window->backend = TheBackend().createWindow(spec, window.get());
     host::state.windows.push_back(window.get());
     return window.release();
@@ -230,6 +342,7 @@ void showWindow(PlatformWindow* window, TWindowState) { TheBackend().showWindow(
 void hideWindow(PlatformWindow* window) { TheBackend().hideWindow(window->backend); }
 
 void applyLook(PlatformWindow* window, const WindowLook& look) {
+    window->look = look;
     TheBackend().applyLook(window->backend, look);
 }
 
@@ -341,7 +454,19 @@ std::string commandLine() { return host::state.options->commandLine; }
 
 // --- the user32 calls ---
 
-bool getCursorPos(TPoint& point) { return TheBackend().pointerPosition(point); }
+bool getCursorPos(TPoint& point) {
+    const host::Backend& backend = TheBackend();
+    TPoint now;
+    if (backend.readPointer != nullptr) {
+        if (!backend.readPointer(now))
+            return false;
+        host::PointerAt(now);
+    } else if (!host::state.pointerKnown) {
+        host::state.pointerReadWhileUnknown = true;
+    }
+    point = host::state.pointer;
+    return true;
+}
 std::string lastErrorText() { return TheBackend().lastErrorText(); }
 
 std::uintptr_t findWindow(const char* className, const char* windowName) {

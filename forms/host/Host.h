@@ -19,13 +19,17 @@ struct Options {
     std::string commandLine;
     // Stored form descriptions by resource name.
     std::map<std::string, std::string, std::less<>> resources;
+    // The monitor the saver takes, by the display system's name for it; empty: the primary, or
+    // the first. A name that no monitor has ends the session's start.
+    std::string saverMonitor;
     // How the system colours paint.
     TColor windowTextColor = 0x000000;
     TColor buttonFaceColor = 0xC0C0C0;
 };
 
 // The form library runs on backend while a session is open; one at a time. options outlive the
-// session, and what they say may change while it runs.
+// session, and what they say may change while it runs. Throws EOSError when the monitor the
+// options name is not there.
 class Session {
   public:
     Session(const Backend& backend, const Options& options);

@@ -6,15 +6,24 @@ namespace forms::sim {
 
 namespace {
 
-TRect Centred(TRect rect, int screenWidth, int screenHeight) {
-    int left = (screenWidth - rect.Width()) / 2;
-    int top = (screenHeight - rect.Height()) / 2;
-    return {left, top, left + rect.Width(), top + rect.Height()};
+TRect Centred(TRect rect) {
+    TPoint at = host::CentredOrigin(rect.Width(), rect.Height());
+    return {at.x, at.y, at.x + rect.Width(), at.y + rect.Height()};
 }
 
 bool Inside(TRect rect, TPoint point) {
     return point.x >= rect.Left && point.x < rect.Right && point.y >= rect.Top &&
            point.y < rect.Bottom;
+}
+
+// A window that covers the screen takes input on every monitor.
+bool Under(const Window& window, TPoint point) {
+    return window.visible && (window.covers || Inside(window.rect, point));
+}
+
+TRect SaverMonitorRect() {
+    const host::Monitor* monitor = host::SaverMonitor();
+    return monitor != nullptr ? monitor->rect : TRect{};
 }
 
 int FrameOf(const Window& window) { return window.hasFrame ? kFrameWidth : 0; }
@@ -54,7 +63,7 @@ struct Backend {
                     spec.position.y + spec.clientHeight + 2 * FrameOf(*window) +
                         CaptionOf(*window)};
         if (spec.placement == poScreenCenter)
-            outer = Centred(outer, world.screenWidth_, world.screenHeight_);
+            outer = Centred(outer);
         window->normalRect = outer;
         world.Place(*window, outer);
         world.windows_.push_back(std::move(window));
@@ -97,8 +106,8 @@ struct Backend {
         window.hasFrame = look.Framed();
         window.topmost = look.OnTop();
         window.maximized = look.Maximized();
-        world.Place(window, window.maximized ? TRect{0, 0, world.screenWidth_, world.screenHeight_}
-                                             : window.normalRect);
+        window.covers = look.CoversScreen();
+        world.Place(window, window.maximized ? SaverMonitorRect() : window.normalRect);
         if (window.topmost) {
             auto it = std::find_if(world.windows_.begin(), world.windows_.end(),
                                    [&window](const auto& w) { return w.get() == &window; });
@@ -156,7 +165,9 @@ struct Backend {
 
     static std::uint64_t Now() { return W().now_; }
 
-    static bool PointerPosition(TPoint& point) {
+    static std::span<const host::Monitor> Monitors() { return W().monitors_; }
+
+    static bool ReadPointer(TPoint& point) {
         if (W().failCursorReads)
             return false;
         point = W().pointer_;
@@ -199,7 +210,8 @@ struct Backend {
         .dispatch = Dispatch,
         .wait = Wait,
         .now = Now,
-        .pointerPosition = PointerPosition,
+        .monitors = Monitors,
+        .readPointer = ReadPointer,
         .lastErrorText = LastErrorText,
         .findWindow = FindWindow,
         .showWindowByHandle = ShowWindowByHandle,
@@ -217,14 +229,35 @@ World& World::Get() {
 // A screen has at least one pixel each way, as any real display mode has. The world's own
 // colours are the classic scheme's.
 void World::Reset(int screenWidth, int screenHeight) {
+    Reset({{"DISPLAY1", {0, 0, std::max(1, screenWidth), std::max(1, screenHeight)}, 1.0, true}});
+}
+
+// The pointer starts in the middle of the primary monitor, as Windows starts it.
+void World::Reset(std::vector<host::Monitor> monitors, std::string saverMonitor) {
     session_.reset();
     *this = World();
-    screenWidth_ = std::max(1, screenWidth);
-    screenHeight_ = std::max(1, screenHeight);
-    pointer_ = {screenWidth_ / 2, screenHeight_ / 2};
+    SetMonitors(std::move(monitors));
+    auto primary = std::find_if(monitors_.begin(), monitors_.end(),
+                                [](const host::Monitor& monitor) { return monitor.primary; });
+    TRect middleOf = primary != monitors_.end() ? primary->rect : monitors_.front().rect;
+    pointer_ = {middleOf.Left + middleOf.Width() / 2, middleOf.Top + middleOf.Height() / 2};
     process.windowTextColor = kWindowTextColor;
     process.buttonFaceColor = kButtonFaceColor;
+    process.saverMonitor = std::move(saverMonitor);
     session_ = std::make_unique<host::Session>(Backend::kTable, process);
+}
+
+// A screen has at least one monitor of at least one pixel each way, as any real display has.
+void World::SetMonitors(std::vector<host::Monitor> monitors) {
+    if (monitors.empty())
+        monitors.push_back({"DISPLAY1", {0, 0, 1, 1}, 1.0, true});
+    monitors_ = std::move(monitors);
+    screenWidth_ = screenHeight_ = 1;
+    for (const host::Monitor& monitor : monitors_) {
+        screenWidth_ = std::max(screenWidth_, monitor.rect.Right);
+        screenHeight_ = std::max(screenHeight_, monitor.rect.Bottom);
+    }
+    pointer_ = {std::min(pointer_.x, screenWidth_ - 1), std::min(pointer_.y, screenHeight_ - 1)};
 }
 
 void World::RecordDrawing(bool on) {
@@ -284,23 +317,9 @@ void World::PressButton(Button button, bool doubleClick) {
         if (window == nullptr)
             return;
         TPoint origin = ClientOrigin(*window);
-        TPoint at{pointer_.x - origin.x, pointer_.y - origin.y};
-        switch (button) {
-        case Button::Left:
-            return host::MouseDown(window->host, mbLeft, ssLeft, at.x, at.y);
-        case Button::Right:
-            return host::MouseDown(window->host, mbRight, ssRight, at.x, at.y);
-        case Button::Middle:
-            return host::MouseDown(window->host, mbMiddle, ssMiddle, at.x, at.y);
-        case Button::X1:
-        case Button::X2:
-            return; // the fourth and fifth buttons raise no mouse-down
-        }
+        host::ButtonDown(window->host, button, ssNone, pointer_.x - origin.x,
+                         pointer_.y - origin.y);
     });
-}
-
-void World::TurnWheel(int delta) {
-    (void)delta; // the wheel scrolls; it raises neither a mouse-down nor a move
 }
 
 void World::MovePointer(int x, int y) {
@@ -321,33 +340,42 @@ void World::SendMoveToWindowUnderPointer() {
         TRect client = ClientOf(*window);
         TPoint origin = ClientOrigin(*window);
         TPoint at{pointer_.x - origin.x, pointer_.y - origin.y};
-        if (at.x >= 0 && at.y >= 0 && at.x < client.Right && at.y < client.Bottom)
+        if (window->covers ||
+            (at.x >= 0 && at.y >= 0 && at.x < client.Right && at.y < client.Bottom))
             host::MouseMove(window->host, ssNone, at.x, at.y);
     });
 }
 
 Window* World::WindowUnderPointer() {
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-        if ((*it)->visible && Inside((*it)->rect, pointer_))
+        if (Under(**it, pointer_))
             return it->get();
     return nullptr;
 }
 
-void World::ResizeScreen(int width, int height) {
-    Enqueue([this, width, height] {
-        screenWidth_ = std::max(1, width);
-        screenHeight_ = std::max(1, height);
-        pointer_ = {std::min(pointer_.x, screenWidth_ - 1),
-                    std::min(pointer_.y, screenHeight_ - 1)};
+// A maximised window follows the saver's monitor, unless the host has closed it for that
+// monitor's loss.
+void World::ChangeMonitors(std::vector<host::Monitor> monitors) {
+    Enqueue([this, monitors = std::move(monitors)]() mutable {
+        SetMonitors(std::move(monitors));
+        host::MonitorsChanged();
+        if (host::SaverMonitor() == nullptr)
+            return;
         for (auto& window : windows_)
             if (window->maximized)
-                Place(*window, {0, 0, screenWidth_, screenHeight_});
+                Place(*window, SaverMonitorRect());
     });
+}
+
+void World::ResizeScreen(int width, int height) {
+    host::Monitor one = monitors_.front();
+    one.rect = {0, 0, std::max(1, width), std::max(1, height)};
+    ChangeMonitors({one});
 }
 
 bool World::PointerVisible() const {
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-        if ((*it)->visible && Inside((*it)->rect, pointer_))
+        if (Under(**it, pointer_))
             return (*it)->cursor != crNone;
     return true;
 }
@@ -375,6 +403,9 @@ Surface World::Screenshot() const {
     for (const auto& window : windows_) {
         if (!window->visible)
             continue;
+        if (window->covers)
+            for (const host::Monitor& monitor : monitors_)
+                screen.FillRect(monitor.rect, clBlack);
         TPoint origin = ClientOrigin(*window);
         if (window->hasFrame) {
             screen.FillRect(window->rect, kButtonFaceColor);

@@ -1,6 +1,6 @@
-// The simulated window system: one screen with a pointer, windows of other programs, the
-// program's windows with real state and pixels, a virtual clock and a message queue. Input is
-// injected here and reaches the forms through the same calls as on a real window system.
+// The simulated window system: a screen of one or more monitors with a pointer, windows of other
+// programs, the program's windows with real state and pixels, a virtual clock and a message queue.
+// Input is injected here and reaches the forms through the same calls as on a real window system.
 #pragma once
 
 #include "forms/host/Host.h"
@@ -27,6 +27,7 @@ struct Window : host::BackendWindow {
     bool topmost = false;
     bool hasFrame = true; // caption and border
     bool maximized = false;
+    bool covers = false; // covers the screen: black on the monitors beside its own
     TCursor cursor = crDefault;
     Surface shown; // the client area as last presented: what the screen shows
 
@@ -35,7 +36,7 @@ struct Window : host::BackendWindow {
     bool RepaintPending() const { return host::RepaintPending(host); }
 };
 
-enum class Button { Left, Right, Middle, X1, X2 };
+using Button = host::PointerButton;
 
 // What one present gave the screen of one window: exactly these pixels, or the whole window.
 struct Presentation {
@@ -61,7 +62,12 @@ class World {
   public:
     // The one world of this process; Reset starts it afresh, with no windows and no time passed.
     static World& Get();
+    // One monitor of that size, the primary.
     void Reset(int screenWidth, int screenHeight);
+    // These monitors, the screen as large as they reach from its corner at 0,0; the saver takes
+    // the one named, as the program's options say. Throws EOSError as a session's start does
+    // when no monitor has that name.
+    void Reset(std::vector<host::Monitor> monitors, std::string saverMonitor = {});
 
     // --- set-up before a run ---
     host::Options process;        // the command line and stored descriptions
@@ -91,15 +97,19 @@ class World {
 
     // --- input, queued like real input; dispatched by Advance or Pump ---
     void PressKey(WORD key, TShiftState shift = ssNone);
+    // A press of any button, the wheel's turns and the side buttons too, at the pointer.
     void PressButton(Button button, bool doubleClick = false);
-    void TurnWheel(int delta);
     void MovePointer(int x, int y); // to a screen position; no event when it does not change
     void NudgePointer();            // a move event that reports the unchanged position
+    // The screen becomes one monitor of that size, as a display mode change makes it.
     void ResizeScreen(int width, int height);
+    // Monitors plugged in, taken away or moved.
+    void ChangeMonitors(std::vector<host::Monitor> monitors);
 
     // --- what a person would see ---
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
+    const std::vector<host::Monitor>& Monitors() const { return monitors_; }
     TPoint Pointer() const { return pointer_; }
     bool PointerVisible() const; // false while a window under it hides it
     bool OtherWindowVisible(std::uintptr_t handle) const;
@@ -130,7 +140,9 @@ class World {
     void Activate(Window& window);
     void SendMoveToWindowUnderPointer();
     Window* WindowUnderPointer();
+    void SetMonitors(std::vector<host::Monitor> monitors);
 
+    std::vector<host::Monitor> monitors_;
     int screenWidth_ = 1024;
     int screenHeight_ = 768;
     TPoint pointer_{512, 384};

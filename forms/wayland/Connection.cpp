@@ -41,9 +41,21 @@ void LogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t h
 
 void OutputName(void* data, zxdg_output_v1*, const char* name) { OutputOf(data)->name = name; }
 void Ignored(void*, zxdg_output_v1*, const char*) {}
+
+// The host hears of the outputs that xdg-output has described, the others having no name yet.
+void ReportMonitors() {
+    Globals& g = Wl();
+    g.monitors.clear();
+    for (const auto& output : g.outputs)
+        if (output->described)
+            g.monitors.push_back({output->name, output->rect, 1.0, false});
+    host::MonitorsChanged();
+}
+
 // An output plugged in while a window covers the others is covered as well, once it is described.
 void OutputDone(void* data, zxdg_output_v1*) {
     OutputOf(data)->described = true;
+    ReportMonitors();
     CoverOutputs();
 }
 
@@ -117,6 +129,7 @@ void GlobalRemove(void*, wl_registry*, std::uint32_t id) {
     outputs.erase(gone);
     OutputGone(*output);
     DestroyOutput(*output);
+    ReportMonitors();
 }
 
 const wl_registry_listener registryListener = {Global, GlobalRemove};
@@ -204,6 +217,7 @@ void Close() {
     g = Globals{};
 }
 
+std::span<const host::Monitor> Monitors() { return Wl().monitors; }
 std::string LastErrorText() { return "The pointer's position is unknown."; }
 void ShowWindowByHandle(std::uintptr_t, int) {}
 
@@ -220,7 +234,8 @@ const host::Backend backend = {
     .dispatch = Dispatch,
     .wait = Wait,
     .now = posix::NowMs,
-    .pointerPosition = PointerPosition,
+    .monitors = Monitors,
+    .readPointer = nullptr,
     .lastErrorText = LastErrorText,
     .findWindow = nullptr,
     .showWindowByHandle = ShowWindowByHandle,
@@ -229,13 +244,6 @@ const host::Backend backend = {
     .close = Close,
 };
 
-std::string OutputNames() {
-    std::string names;
-    for (const auto& output : Wl().outputs)
-        names += (names.empty() ? "" : ", ") + output->name;
-    return names;
-}
-
 // What the program cannot do without, checked before anything shows.
 void CheckGlobals() {
     Globals& g = Wl();
@@ -243,11 +251,8 @@ void CheckGlobals() {
         g.outputManager == nullptr)
         throw EOSError("the Wayland compositor lacks one of wl_compositor 4, wl_shm, xdg_wm_base "
                        "and xdg-output");
-    if (SaverOutput() == nullptr)
+    if (g.monitors.empty())
         throw EOSError("the Wayland compositor has no outputs");
-    if (!g.saverOutput.empty() && SaverOutput()->name != g.saverOutput)
-        throw EOSError("there is no output named " + g.saverOutput + "; there are " +
-                       OutputNames());
 }
 
 } // namespace
@@ -257,7 +262,7 @@ Globals& Wl() {
     return globals;
 }
 
-const host::Backend* Connect(const Options& options) {
+const host::Backend* Connect() {
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr)
         return nullptr;
@@ -269,7 +274,6 @@ const host::Backend* Connect(const Options& options) {
         return nullptr;
     }
     posix::CatchCloseSignals();
-    g.saverOutput = options.saverOutput;
     g.registry = wl_display_get_registry(display);
     wl_registry_add_listener(g.registry, &registryListener, nullptr);
     // The globals, then what xdg-output says of the outputs.

@@ -1,8 +1,8 @@
 // The seat: keys through the keymap the compositor sends, read as the same key symbols X11 has
 // and turned into virtual keys by the shared table; the pointer's buttons and moves. Wayland
 // tells a client where the pointer is only while it is over one of its surfaces, and never
-// before: once a window covers the outputs, the first position reported is taken as where the
-// pointer stands, and any later report elsewhere is a move.
+// before; only a surface on an output has a known place, so the host hears where the pointer is
+// while it is over one of those, and that it is unknown otherwise.
 #include "forms/keys/XkbKeyboard.h"
 #include "forms/wayland/State.h"
 
@@ -25,8 +25,6 @@ struct Seat {
     std::uint32_t enterSerial = 0;
     unsigned buttons = 0; // ssLeft, ssRight, ssMiddle held
     TPoint position;      // the last reported, in the compositor's space
-    bool anchored = false;
-    TPoint anchor; // the first position reported since a window began to cover the outputs
 } seat;
 
 TShiftState Modifiers() { return TShiftState(seat.buttons | seat.keys->Held()); }
@@ -83,10 +81,8 @@ void Moved(wl_fixed_t x, wl_fixed_t y) {
     Window& w = *s->window;
     TRect origin = s->output != nullptr ? s->output->rect : w.rect;
     seat.position = {origin.Left + wl_fixed_to_int(x), origin.Top + wl_fixed_to_int(y)};
-    if (w.covering && !seat.anchored) {
-        seat.anchored = true;
-        seat.anchor = seat.position;
-    }
+    if (s->output != nullptr)
+        host::PointerAt(seat.position);
     host::MouseMove(w.host, Modifiers(), seat.position.x - w.rect.Left,
                     seat.position.y - w.rect.Top);
 }
@@ -100,18 +96,35 @@ void PointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface,
     Moved(x, y);
 }
 
-void PointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*) { seat.pointerFocus = nullptr; }
+void LosePointer() {
+    seat.pointerFocus = nullptr;
+    host::PointerUnknown();
+}
+
+void PointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*) { LosePointer(); }
 
 void Motion(void*, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) { Moved(x, y); }
 
-// Left, right and middle raise a mouse-down; the side buttons, as on Windows, do not.
 struct ButtonMeaning {
     std::uint32_t code;
-    TMouseButton button;
+    host::PointerButton button;
     unsigned held;
 };
-constexpr ButtonMeaning kButtons[] = {
-    {BTN_LEFT, mbLeft, ssLeft}, {BTN_RIGHT, mbRight, ssRight}, {BTN_MIDDLE, mbMiddle, ssMiddle}};
+constexpr ButtonMeaning kButtons[] = {{BTN_LEFT, host::PointerButton::Left, ssLeft},
+                                      {BTN_RIGHT, host::PointerButton::Right, ssRight},
+                                      {BTN_MIDDLE, host::PointerButton::Middle, ssMiddle},
+                                      {BTN_SIDE, host::PointerButton::Back, 0},
+                                      {BTN_EXTRA, host::PointerButton::Forward, 0},
+                                      {BTN_BACK, host::PointerButton::Back, 0},
+                                      {BTN_FORWARD, host::PointerButton::Forward, 0}};
+
+void Pressed(host::PointerButton button) {
+    if (seat.pointerFocus == nullptr)
+        return;
+    const Window& w = *seat.pointerFocus->window;
+    host::ButtonDown(w.host, button, Modifiers(), seat.position.x - w.rect.Left,
+                     seat.position.y - w.rect.Top);
+}
 
 void Button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
             std::uint32_t state) {
@@ -120,15 +133,21 @@ void Button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t butt
     if (meaning == std::end(kButtons))
         return;
     bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    if (pressed)
+        Pressed(meaning->button);
     seat.buttons = pressed ? seat.buttons | meaning->held : seat.buttons & ~meaning->held;
-    if (!pressed || seat.pointerFocus == nullptr)
-        return;
-    const Window& w = *seat.pointerFocus->window;
-    host::MouseDown(w.host, meaning->button, Modifiers(), seat.position.x - w.rect.Left,
-                    seat.position.y - w.rect.Top);
 }
 
-void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+// A turn of the wheel is a press of one of its buttons, as X11 numbers them.
+void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
+    if (value == 0)
+        return;
+    bool vertical = axis == WL_POINTER_AXIS_VERTICAL_SCROLL;
+    if (vertical)
+        Pressed(value < 0 ? host::PointerButton::WheelUp : host::PointerButton::WheelDown);
+    else
+        Pressed(value < 0 ? host::PointerButton::WheelLeft : host::PointerButton::WheelRight);
+}
 
 const wl_pointer_listener pointerListener = {PointerEnter, PointerLeave, Motion,  Button,  Axis,
                                              nullptr,      nullptr,      nullptr, nullptr, nullptr};
@@ -150,7 +169,7 @@ void Capabilities(void*, wl_seat* s, std::uint32_t capabilities) {
         wl_pointer_add_listener(seat.pointer, &pointerListener, nullptr);
     } else if (!pointer && seat.pointer != nullptr) {
         Destroy(seat.pointer, wl_pointer_destroy);
-        seat.pointerFocus = nullptr;
+        LosePointer();
     }
 }
 
@@ -171,22 +190,12 @@ void ForgetSurface(const Surface& surface) {
     if (seat.keyFocus == &surface)
         seat.keyFocus = nullptr;
     if (seat.pointerFocus == &surface)
-        seat.pointerFocus = nullptr;
+        LosePointer();
 }
-
-void RestartPointer() { seat.anchored = false; }
 
 void ApplyCursor(const Window& window) {
     if (seat.pointerFocus != nullptr && seat.pointerFocus->window == &window)
         HideCursorIfAsked();
-}
-
-// Until its first report the pointer is said to be at the origin, and after it, as far from the
-// origin as it has moved since.
-bool PointerPosition(TPoint& point) {
-    point = seat.anchored ? TPoint{seat.position.x - seat.anchor.x, seat.position.y - seat.anchor.y}
-                          : TPoint{0, 0};
-    return true;
 }
 
 void ReleaseSeat() {

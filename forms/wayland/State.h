@@ -76,8 +76,8 @@ struct Globals {
     zxdg_output_manager_v1* outputManager = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<Window*> windows;
-    std::vector<wl_surface*> retired; // to destroy after this dispatch
-    std::string saverOutput;          // the output the saver takes, by name; empty: the first
+    std::vector<wl_surface*> retired;    // to destroy after this dispatch
+    std::vector<host::Monitor> monitors; // the described outputs, as the host sees them
 };
 Globals& Wl();
 
@@ -89,8 +89,9 @@ template <class T> void Destroy(T*& object, void (*destroy)(T*)) {
 }
 
 // --- Window.cpp ---
+// The output of the host's saver monitor.
 const Output* SaverOutput();
-// The output has gone: so does its surface, and a window whose pixels it showed is asked to close.
+// The output has gone: so do the windows' surfaces on it.
 void OutputGone(const Output& output);
 // Gives the windows that cover the outputs a surface on each output that lacks one.
 void CoverOutputs();
@@ -112,10 +113,7 @@ host::PresentStats Present(host::BackendWindow* window, const raster::Surface& p
 // --- Input.cpp ---
 void BindSeat(std::uint32_t id);
 void ForgetSurface(const Surface& surface);
-// A window has begun to cover the outputs: the pointer's next report is where it is.
-void RestartPointer();
 void ApplyCursor(const Window& window);
-bool PointerPosition(TPoint& point);
 void ReleaseSeat();
 
 } // namespace forms::wayland

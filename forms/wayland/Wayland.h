@@ -3,19 +3,11 @@
 
 #include "forms/host/Backend.h"
 
-#include <string>
-
 namespace forms::wayland {
-
-struct Options {
-    // The output the saver's window takes, by the compositor's name for it (HEADLESS-1, DP-1);
-    // empty: the first output the compositor lists.
-    std::string saverOutput;
-};
 
 // Connects to the compositor that WAYLAND_SOCKET or WAYLAND_DISPLAY names and returns the
 // backend's table; null when none answers within a few seconds. Throws forms::EOSError with a
 // one-line reason when one answers but cannot host the program.
-const host::Backend* Connect(const Options& options);
+const host::Backend* Connect();
 
 } // namespace forms::wayland

@@ -130,10 +130,8 @@ TRect WantedRect(const Window& w) {
     if (w.spec.look.CoversScreen() && output != nullptr)
         return screen;
     int width = std::max(w.spec.clientWidth, 1), height = std::max(w.spec.clientHeight, 1);
-    TPoint at = w.spec.position;
-    if (w.spec.placement == poScreenCenter && output != nullptr)
-        at = {screen.Left + (screen.Width() - width) / 2,
-              screen.Top + (screen.Height() - height) / 2};
+    TPoint at =
+        w.spec.placement == poScreenCenter ? host::CentredOrigin(width, height) : w.spec.position;
     return {at.x, at.y, at.x + width, at.y + height};
 }
 
@@ -154,9 +152,15 @@ void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t seri
     Configured(*static_cast<Surface*>(data), int(width), int(height));
 }
 
+// The compositor takes a layer away for reasons of its own: a window without the surface that
+// shows its pixels closes.
 void LayerClosed(void* data, zwlr_layer_surface_v1*) {
     Surface& s = *static_cast<Surface*>(data);
-    RemoveSurface(*s.window, s);
+    Window& w = *s.window;
+    bool main = s.main;
+    RemoveSurface(w, s);
+    if (main)
+        host::CloseRequested(w.host);
 }
 
 const zwlr_layer_surface_v1_listener layerListener = {LayerConfigure, LayerClosed};
@@ -237,11 +241,8 @@ void DestroySurface(Surface& s) {
 }
 
 void RemoveSurface(Window& w, Surface& s) {
-    bool main = s.main;
     DestroySurface(s);
     std::erase_if(w.surfaces, [&](const auto& each) { return each.get() == &s; });
-    if (main)
-        host::CloseRequested(w.host);
 }
 
 void DropSurfaces(Window& w) {
@@ -255,8 +256,6 @@ void Rebuild(Window& w) {
     bool covering = w.shown && w.spec.look.CoversScreen();
     if (!w.shown || covering != w.covering)
         DropSurfaces(w);
-    if (covering && !w.covering)
-        RestartPointer();
     w.covering = covering;
     if (w.shown && !covering && w.surfaces.empty())
         AddSurface(w, nullptr, true);
@@ -338,18 +337,12 @@ host::PresentStats Present(host::BackendWindow* backend, const raster::Surface& 
             sent};
 }
 
-// The output named, or the first; of those described, as the others have no name yet.
 const Output* SaverOutput() {
-    const Output* first = nullptr;
-    for (const auto& output : Wl().outputs) {
-        if (!output->described)
-            continue;
-        if (output->name == Wl().saverOutput)
+    const host::Monitor* monitor = host::SaverMonitor();
+    for (const auto& output : Wl().outputs)
+        if (monitor != nullptr && output->described && output->name == monitor->name)
             return output.get();
-        if (first == nullptr)
-            first = output.get();
-    }
-    return first;
+    return nullptr;
 }
 
 // A window has at most one surface on an output.
@@ -362,9 +355,13 @@ void OutputGone(const Output& output) {
     }
 }
 
+// A window that covers the screen follows the saver's monitor.
 void CoverOutputs() {
-    for (Window* w : Wl().windows)
+    for (Window* w : Wl().windows) {
+        if (TRect wanted = WantedRect(*w); w->covering && wanted != w->rect)
+            Place(*w, wanted);
         Rebuild(*w);
+    }
 }
 
 void AfterEvents() {

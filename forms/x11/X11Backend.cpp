@@ -12,6 +12,7 @@
 #include <X11/cursorfont.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -62,7 +63,8 @@ enum WmState : unsigned {
 };
 
 std::vector<X11Window*> windows;
-TRect screenRect;
+std::vector<host::Monitor> monitors;
+TRect screenRect; // the root window's, as its last ConfigureNotify said
 Cursor blankCursor = 0;
 Cursor arrowCursor = 0;
 
@@ -75,13 +77,20 @@ X11Window* WindowOf(Window xid) {
     return nullptr;
 }
 
-TRect ScreenRect() {
-    if (screenRect.Right == 0) {
+std::span<const host::Monitor> Monitors() {
+    if (monitors.empty()) {
         const Connection& c = Connection::Get();
-        screenRect = {0, 0, DisplayWidth(c.display(), c.screen()),
-                      DisplayHeight(c.display(), c.screen())};
+        if (screenRect.Right == 0)
+            screenRect = {0, 0, DisplayWidth(c.display(), c.screen()),
+                          DisplayHeight(c.display(), c.screen())};
+        monitors.push_back({"screen", screenRect, 1.0, true});
     }
-    return screenRect;
+    return monitors;
+}
+
+TRect SaverMonitorRect() {
+    const host::Monitor* monitor = host::SaverMonitor();
+    return monitor != nullptr ? monitor->rect : TRect{};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -281,15 +290,12 @@ void AdoptForeignWindow(X11Window& w) {
 void CreateOwnWindow(X11Window& w, const platform::WindowSpec& spec) {
     const Connection& c = Connection::Get();
     Display* display = c.display();
-    TRect screen = ScreenRect();
     int width = std::max(spec.clientWidth, 1);
     int height = std::max(spec.clientHeight, 1);
-    int left = spec.position.x;
-    int top = spec.position.y;
-    if (spec.placement == poScreenCenter) {
-        left = (screen.Width() - width) / 2;
-        top = (screen.Height() - height) / 2;
-    }
+    TPoint at =
+        spec.placement == poScreenCenter ? host::CentredOrigin(width, height) : spec.position;
+    int left = at.x;
+    int top = at.y;
     XSetWindowAttributes attributes{};
     // No background: nothing flashes between the server's clearing and the form's paint.
     attributes.background_pixmap = None;
@@ -319,7 +325,7 @@ void ApplyOwnLook(X11Window& w, const platform::WindowLook& look) {
     SetWmStates(w, states);
     // Without a window manager the window goes where it asks, and a window manager that knows
     // none of the states above takes this as the next best.
-    TRect target = maximize ? ScreenRect() : w.normalRect;
+    TRect target = maximize ? SaverMonitorRect() : w.normalRect;
     XMoveResizeWindow(TheDisplay(), w.xid, target.Left, target.Top, unsigned(target.Width()),
                       unsigned(target.Height()));
     if (onTop)
@@ -355,28 +361,17 @@ void OnKeyPress(X11Window& w, XKeyEvent& event) {
     host::KeyDown(w.host, keys::VirtualKeyOf(keysym), ShiftOf(event.state));
 }
 
-// Buttons 1 to 3 are the left, middle and right ones; 4 to 7 are the wheels and 8 and 9 back
-// and forward, which raise no mouse-down on Windows either.
+// X numbers the buttons 1 to 9: left, middle, right, the wheel's four turns, back and forward.
 void OnButtonPress(X11Window& w, const XButtonEvent& event) {
-    TMouseButton button;
-    TShiftState own;
-    switch (event.button) {
-    case Button1:
-        button = mbLeft;
-        own = ssLeft;
-        break;
-    case Button2:
-        button = mbMiddle;
-        own = ssMiddle;
-        break;
-    case Button3:
-        button = mbRight;
-        own = ssRight;
-        break;
-    default:
+    constexpr host::PointerButton kButtons[] = {
+        host::PointerButton::Left,       host::PointerButton::Middle,
+        host::PointerButton::Right,      host::PointerButton::WheelUp,
+        host::PointerButton::WheelDown,  host::PointerButton::WheelLeft,
+        host::PointerButton::WheelRight, host::PointerButton::Back,
+        host::PointerButton::Forward};
+    if (event.button < 1 || event.button > std::size(kButtons))
         return;
-    }
-    host::MouseDown(w.host, button, ShiftOf(event.state) | own, event.x, event.y);
+    host::ButtonDown(w.host, kButtons[event.button - 1], ShiftOf(event.state), event.x, event.y);
 }
 
 // Where the window's client area now is, in screen coordinates.
@@ -398,15 +393,20 @@ void OnConfigure(X11Window& w, const XConfigureEvent& event) {
     Resize(w, {origin.x, origin.y, origin.x + event.width, origin.y + event.height});
 }
 
-// A new screen size: a maximised window follows it.
+// A new screen size: a maximised window follows its monitor.
 void OnScreenConfigure(const XConfigureEvent& event) {
     screenRect = {0, 0, event.width, event.height};
+    monitors.clear();
+    host::MonitorsChanged();
+    if (host::SaverMonitor() == nullptr)
+        return;
+    TRect rect = SaverMonitorRect();
     for (X11Window* w : windows) {
         if (w->foreign || !w->look.Maximized())
             continue;
-        XMoveResizeWindow(TheDisplay(), w->xid, 0, 0, unsigned(event.width),
-                          unsigned(event.height));
-        Resize(*w, screenRect);
+        XMoveResizeWindow(TheDisplay(), w->xid, rect.Left, rect.Top, unsigned(rect.Width()),
+                          unsigned(rect.Height()));
+        Resize(*w, rect);
     }
 }
 
@@ -604,7 +604,7 @@ bool Wait(std::optional<std::uint64_t> deadline) {
 // own. A saver started on this screen then ends on the pointer's move there, which its grab
 // reports, and on its arrival here, whatever the position; a hack, whose input is the daemon's,
 // reads a position it never uses.
-bool PointerPosition(TPoint& point) {
+bool ReadPointer(TPoint& point) {
     const Connection& c = Connection::Get();
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
@@ -624,6 +624,7 @@ void Close() {
     if (arrowCursor != 0)
         XFreeCursor(TheDisplay(), arrowCursor);
     blankCursor = arrowCursor = 0;
+    monitors.clear();
     screenRect = {};
     Connection::Close();
 }
@@ -643,7 +644,8 @@ constexpr host::Backend kTable{
     .dispatch = Dispatch,
     .wait = Wait,
     .now = posix::NowMs,
-    .pointerPosition = PointerPosition,
+    .monitors = Monitors,
+    .readPointer = ReadPointer,
     .lastErrorText = LastErrorText,
     .findWindow = nullptr,
     .showWindowByHandle = nullptr,

@@ -103,10 +103,10 @@ class Run {
     }
     void Press(Button button, bool doubleClick) {
         program_.World().PressButton(button, doubleClick);
-        bool raisesMouseDown = button != Button::X1 && button != Button::X2;
+        bool raisesMouseDown =
+            button == Button::Left || button == Button::Middle || button == Button::Right;
         queue_.push_back({Queued::Kind::Button, raisesMouseDown});
     }
-    void Wheel(int delta) { program_.World().TurnWheel(delta); }
     // A move to the same position raises no event at all; a nudge always raises one.
     void MoveTo(int x, int y) {
         program_.World().MovePointer(x, y);
@@ -306,7 +306,7 @@ void QueueEvent(Run& run, Script& script, int startWidth) {
     }
     case 1: {
         std::uint8_t which = script.Byte();
-        return run.Press(Button(which % 5), (which & 8) != 0);
+        return run.Press(Button(which % 9), (which & 16) != 0);
     }
     case 2: {
         auto x = std::int16_t(script.Word());
@@ -322,7 +322,7 @@ void QueueEvent(Run& run, Script& script, int startWidth) {
         return run.MoveTo(run.Pointer().x + dx, run.Pointer().y + dy);
     }
     case 4:
-        return run.Wheel(std::int8_t(script.Byte()) * 8);
+        return run.Press(script.Byte() & 1 ? Button::WheelUp : Button::WheelDown, false);
     case 5: {
         std::uint8_t how = script.Byte();
         // Past the landscape's spare columns, or any size.
