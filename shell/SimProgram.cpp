@@ -7,7 +7,10 @@ namespace tavik {
 
 SimProgram::SimProgram(const SimRun& run) {
     auto& world = forms::sim::World::Get();
-    world.Reset(run.screenWidth, run.screenHeight);
+    if (run.monitors.empty())
+        world.Reset(run.screenWidth, run.screenHeight);
+    else
+        world.Reset(run.monitors, run.output);
     world.process.commandLine = run.commandLine;
     world.pixelsPerInch = run.pixelsPerInch;
     world.process.resources["TMAIN"] = run.description;

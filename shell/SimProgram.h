@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavik {
 
@@ -28,6 +29,10 @@ struct SimRun {
     bool taskbar = true;
     int pixelsPerInch = 96;                     // the screen's
     std::string description{MainDescription()}; // stored for TMain
+    // Several monitors instead of one of the size above, and the saver's by name, as --output
+    // gives it: the start throws as a session's start does when none has that name.
+    std::vector<forms::host::Monitor> monitors = {};
+    std::string output = {};
 };
 
 // One run of the program: resets the simulated world, starts the program as Tavik.scr starts

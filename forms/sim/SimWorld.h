@@ -68,6 +68,8 @@ class World {
     // the one named, as the program's options say. Throws EOSError as a session's start does
     // when no monitor has that name.
     void Reset(std::vector<host::Monitor> monitors, std::string saverMonitor = {});
+    // Ends the world's session, for a test that opens a window system of its own.
+    void Close() { session_.reset(); }
 
     // --- set-up before a run ---
     host::Options process;        // the command line and stored descriptions
