@@ -29,7 +29,7 @@ constexpr Key kKeys[] = {
     {"alt", 0x12, forms::ssAlt},     {"Tab", 0x09, forms::ssNone},
     {"Return", 0x0D, forms::ssNone}, {"Escape", 0x1B, forms::ssNone},
     {"Left", 0x25, forms::ssNone},   {"F10", 0x79, forms::ssNone},
-    {"a", 0x41, forms::ssNone},
+    {"a", 0x41, forms::ssNone},      {"ISO_Level3_Shift", 0x12, forms::ssCtrl | forms::ssAlt},
 };
 
 const Key& FindKey(std::string_view name) {
@@ -40,8 +40,7 @@ const Key& FindKey(std::string_view name) {
 }
 
 // Keys of a chord go down in order, each with the modifiers already held.
-void PlayChord(forms::sim::World& world, const std::string& chord) {
-    forms::TShiftState held = forms::ssNone;
+void PlayChord(forms::sim::World& world, const std::string& chord, forms::TShiftState held) {
     std::stringstream keys(chord);
     for (std::string name; std::getline(keys, name, '+');) {
         const Key& key = FindKey(name);
@@ -76,9 +75,9 @@ void Play(forms::sim::World& world, const std::string& input) {
     std::string verb;
     words >> verb;
     if (verb == "key") {
-        std::string chord;
-        words >> chord;
-        PlayChord(world, chord);
+        std::string chord, holding, held;
+        words >> chord >> holding >> held;
+        PlayChord(world, chord, holding == "holding" ? FindKey(held).modifier : forms::ssNone);
     } else if (verb == "click") {
         int button = 0;
         words >> button;

@@ -18,11 +18,17 @@ using forms::keys::XkbKeyboard;
 namespace {
 
 // A layout's keymap as text, as a compositor sends it (with its final NUL), and its modifiers'
-// masks.
+// masks; rightAlt is what the right Alt key sets, AltGr where the layout has one.
 struct Keymap {
     std::string text;
-    std::uint32_t shift = 0, ctrl = 0, alt = 0, capsLock = 0;
+    std::uint32_t shift = 0, ctrl = 0, alt = 0, capsLock = 0, rightAlt = 0;
 };
+
+std::uint32_t SetByPressing(xkb_keymap* keymap, std::uint32_t kernelCode) {
+    std::unique_ptr<xkb_state, void (*)(xkb_state*)> state(xkb_state_new(keymap), xkb_state_unref);
+    xkb_state_update_key(state.get(), kernelCode + 8, XKB_KEY_DOWN);
+    return xkb_state_serialize_mods(state.get(), XKB_STATE_MODS_DEPRESSED);
+}
 
 Keymap KeymapOf(const char* layout) {
     std::unique_ptr<xkb_context, void (*)(xkb_context*)> context(
@@ -38,14 +44,15 @@ Keymap KeymapOf(const char* layout) {
     auto mask = [&](const char* name) {
         return 1u << xkb_keymap_mod_get_index(keymap.get(), name);
     };
-    return {std::string(text.get()) + '\0', mask(XKB_MOD_NAME_SHIFT), mask(XKB_MOD_NAME_CTRL),
-            mask(XKB_MOD_NAME_ALT), mask(XKB_MOD_NAME_CAPS)};
+    return {std::string(text.get()) + '\0', mask(XKB_MOD_NAME_SHIFT),
+            mask(XKB_MOD_NAME_CTRL),        mask(XKB_MOD_NAME_ALT),
+            mask(XKB_MOD_NAME_CAPS),        SetByPressing(keymap.get(), KEY_RIGHTALT)};
 }
 
 struct KeyCase {
     const char* layout;
     std::uint32_t code;
-    const char* held; // "shift", "ctrl+alt", "caps" or ""
+    const char* held; // "shift", "ctrl+alt", "caps", "ralt" (the right Alt key) or ""
     forms::WORD vk;
     forms::TShiftState shift;
 };
@@ -59,7 +66,7 @@ class XkbKey : public testing::TestWithParam<KeyCase> {};
 } // namespace
 
 // A key means the virtual key of its unshifted symbol, whatever is held, in the layout the keymap
-// has; Shift, Ctrl and Alt are reported, Caps Lock is not Shift.
+// has; Shift, Ctrl and Alt are reported, Caps Lock is not Shift, and AltGr is Ctrl and Alt.
 TEST_P(XkbKey, MeansItsUnshiftedSymbolsVirtualKey) {
     const KeyCase& c = GetParam();
     Keymap keymap = KeymapOf(c.layout);
@@ -67,9 +74,11 @@ TEST_P(XkbKey, MeansItsUnshiftedSymbolsVirtualKey) {
     XkbKeyboard keyboard;
     ASSERT_TRUE(keyboard.SetKeymap(keymap.text));
     std::string held = c.held;
-    std::uint32_t depressed = (held.find("shift") != std::string::npos ? keymap.shift : 0) |
-                              (held.find("ctrl") != std::string::npos ? keymap.ctrl : 0) |
-                              (held.find("alt") != std::string::npos ? keymap.alt : 0);
+    std::uint32_t depressed =
+        (held.find("shift") != std::string::npos ? keymap.shift : 0) |
+        (held.find("ctrl") != std::string::npos ? keymap.ctrl : 0) |
+        (held.find("alt") == 0 || held.find("+alt") != std::string::npos ? keymap.alt : 0) |
+        (held.find("ralt") != std::string::npos ? keymap.rightAlt : 0);
     std::uint32_t locked = held.find("caps") != std::string::npos ? keymap.capsLock : 0;
     keyboard.SetState(depressed, 0, locked, 0);
     EXPECT_EQ(keyboard.VirtualKeyOf(c.code), c.vk);
@@ -88,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"us", KEY_LEFTSHIFT, "shift", 0x10, ssShift},
                     KeyCase{"us", KEY_LEFTALT, "alt", 0x12, ssAlt},
                     // Y and Z trade places on a German keyboard.
-                    KeyCase{"de", KEY_Y, "", 'Z', ssNone}, KeyCase{"de", KEY_Z, "", 'Y', ssNone}));
+                    KeyCase{"de", KEY_Y, "", 'Z', ssNone}, KeyCase{"de", KEY_Z, "", 'Y', ssNone},
+                    // The right Alt key is AltGr on a German keyboard, Alt on an American one.
+                    KeyCase{"de", KEY_TAB, "ralt", 0x09, ssCtrl | ssAlt},
+                    KeyCase{"de", KEY_Q, "ralt", 'Q', ssCtrl | ssAlt},
+                    KeyCase{"us", KEY_TAB, "ralt", 0x09, ssAlt}));
 
 // Before any keymap, and after text that is no keymap, keys mean nothing and nothing is held; a
 // keymap without its final NUL, or with bytes after it, is read up to where it ends.

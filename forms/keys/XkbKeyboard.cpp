@@ -5,10 +5,49 @@
 #include <algorithm>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <utility>
 #include <xkbcommon/xkbcommon.h>
 
 namespace forms::keys {
+
+namespace {
+
+unsigned MaskNamed(xkb_keymap* keymap, const char* name) {
+    xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap, name);
+    return index == XKB_MOD_INVALID ? 0u : 1u << index;
+}
+
+// Shift, Control and Mod1 (Alt) by their names, and what each modifier key of the keymap sets,
+// found by pressing it on a state of the keymap's own. A keymap with no AltGr key of its own (a
+// virtual keyboard's, which holds only the keys it types) has AltGr where X11 and xkb's layouts
+// put it, on Mod5.
+ModifierBits ModifierBitsOf(xkb_keymap* keymap) {
+    struct Scan {
+        xkb_keymap* keymap;
+        xkb_state* state;
+        ModifierBits bits;
+    } scan{keymap, xkb_state_new(keymap), {}};
+    scan.bits.Note(XKB_KEY_Shift_L, MaskNamed(keymap, XKB_MOD_NAME_SHIFT));
+    scan.bits.Note(XKB_KEY_Control_L, MaskNamed(keymap, XKB_MOD_NAME_CTRL));
+    scan.bits.Note(XKB_KEY_Alt_L, MaskNamed(keymap, XKB_MOD_NAME_ALT));
+    if (scan.state != nullptr) {
+        auto noteKey = [](xkb_keymap*, xkb_keycode_t code, void* data) {
+            Scan& s = *static_cast<Scan*>(data);
+            const xkb_keysym_t* symbols = nullptr;
+            if (xkb_keymap_key_get_syms_by_level(s.keymap, code, 0, 0, &symbols) < 1)
+                return;
+            xkb_state_update_key(s.state, code, XKB_KEY_DOWN);
+            s.bits.Note(symbols[0], xkb_state_serialize_mods(s.state, XKB_STATE_MODS_DEPRESSED));
+            xkb_state_update_key(s.state, code, XKB_KEY_UP);
+        };
+        xkb_keymap_key_for_each(keymap, noteKey, &scan);
+        xkb_state_unref(scan.state);
+    }
+    if (scan.bits.altGr == 0)
+        scan.bits.Note(XKB_KEY_ISO_Level3_Shift, MaskNamed(keymap, "Mod5"));
+    return scan.bits;
+}
+
+} // namespace
 
 XkbKeyboard::XkbKeyboard() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
 
@@ -32,6 +71,7 @@ bool XkbKeyboard::SetKeymap(std::string_view text) {
     xkb_keymap_unref(keymap_);
     keymap_ = keymap;
     state_ = xkb_state_new(keymap);
+    modifiers_ = ModifierBitsOf(keymap);
     return true;
 }
 
@@ -68,14 +108,9 @@ WORD XkbKeyboard::VirtualKeyOf(std::uint32_t kernelCode) const {
 }
 
 TShiftState XkbKeyboard::Held() const {
-    static constexpr std::pair<const char*, unsigned> kModifiers[] = {
-        {XKB_MOD_NAME_SHIFT, ssShift}, {XKB_MOD_NAME_CTRL, ssCtrl}, {XKB_MOD_NAME_ALT, ssAlt}};
-    unsigned held = 0;
-    for (auto [name, bit] : kModifiers)
-        if (state_ != nullptr &&
-            xkb_state_mod_name_is_active(state_, name, XKB_STATE_MODS_EFFECTIVE) > 0)
-            held |= bit;
-    return TShiftState(held);
+    if (state_ == nullptr)
+        return ssNone;
+    return HeldModifiers(xkb_state_serialize_mods(state_, XKB_STATE_MODS_EFFECTIVE), modifiers_);
 }
 
 } // namespace forms::keys

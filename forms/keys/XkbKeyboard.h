@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/Types.h"
+#include "forms/keys/Modifiers.h"
 
 #include <cstdint>
 #include <string_view>
@@ -33,13 +34,14 @@ class XkbKeyboard {
                   std::uint32_t layout);
     // The virtual key of a key by its kernel code (Wayland's; xkb's are eight more).
     WORD VirtualKeyOf(std::uint32_t kernelCode) const;
-    // ssShift, ssCtrl and ssAlt, as held now.
+    // ssShift, ssCtrl and ssAlt, as held now; AltGr holds Ctrl and Alt.
     TShiftState Held() const;
 
   private:
     xkb_context* context_;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
+    ModifierBits modifiers_;
 };
 
 } // namespace forms::keys

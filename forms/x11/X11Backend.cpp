@@ -2,11 +2,13 @@
 // their pixels as points or images, and the server's events as the host's reports.
 #include "forms/fonts/TextPainter.h"
 #include "forms/host/Backend.h"
+#include "forms/keys/Modifiers.h"
 #include "forms/keys/VirtualKeys.h"
 #include "forms/posix/EventLoop.h"
 #include "forms/x11/Connection.h"
 #include "forms/x11/Image.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -65,6 +68,7 @@ enum WmState : unsigned {
 std::vector<X11Window*> windows;
 std::vector<host::Monitor> monitors;
 TRect screenRect; // the root window's, as its last ConfigureNotify said
+std::optional<keys::ModifierBits> modifierBits;
 Cursor blankCursor = 0;
 Cursor arrowCursor = 0;
 
@@ -339,14 +343,30 @@ void ApplyOwnLook(X11Window& w, const platform::WindowLook& look) {
 // ---------------------------------------------------------------------------------------------
 // Events
 
+// What the modifier bits mean, by the keys the server's modifier mapping puts behind them; read
+// again when the mapping changes.
+keys::ModifierBits ReadModifierBits() {
+    Display* display = TheDisplay();
+    keys::ModifierBits bits;
+    XModifierKeymap* map = XGetModifierMapping(display);
+    if (map == nullptr)
+        return {ShiftMask, ControlMask, Mod1Mask, 0};
+    for (int row = 0; row < 8; ++row)
+        for (int i = 0; i < map->max_keypermod; ++i)
+            if (KeyCode code = map->modifiermap[row * map->max_keypermod + i]; code != 0)
+                bits.Note(std::uint32_t(XkbKeycodeToKeysym(display, code, 0, 0)), 1u << row);
+    XFreeModifiermap(map);
+    return bits;
+}
+
+const keys::ModifierBits& ModifierBits() {
+    if (!modifierBits)
+        modifierBits = ReadModifierBits();
+    return *modifierBits;
+}
+
 TShiftState ShiftOf(unsigned state) {
-    unsigned shift = ssNone;
-    if ((state & ShiftMask) != 0)
-        shift |= ssShift;
-    if ((state & ControlMask) != 0)
-        shift |= ssCtrl;
-    if ((state & Mod1Mask) != 0)
-        shift |= ssAlt;
+    unsigned shift = keys::HeldModifiers(state, ModifierBits());
     if ((state & Button1Mask) != 0)
         shift |= ssLeft;
     if ((state & Button2Mask) != 0)
@@ -427,6 +447,10 @@ void OnClientMessage(X11Window& w, const XClientMessageEvent& event) {
 void Dispatch(XEvent& event) {
     if (event.type == ConfigureNotify && event.xconfigure.window == Connection::Get().root())
         OnScreenConfigure(event.xconfigure);
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        modifierBits.reset();
+    }
     X11Window* w = WindowOf(event.xany.window);
     if (w == nullptr || w->gone)
         return;
@@ -626,6 +650,7 @@ void Close() {
     blankCursor = arrowCursor = 0;
     monitors.clear();
     screenRect = {};
+    modifierBits.reset();
     Connection::Close();
 }
 

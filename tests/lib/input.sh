@@ -1,6 +1,11 @@
 # The table of input cases (tests/input-cases.txt), played on a real display with xdotool.
 # Sourced after checks.sh.
 
+# hold KEY, release KEY: a key held down from before the saver starts ("... holding KEY"), and let
+# go once the case is over.
+hold() { xdotool keydown "$1"; }
+release() { xdotool keyup "$1"; }
+
 # play INPUT: the case's input, in xdotool's words, given to the display. xdotool moves by 0, 0
 # without the display reporting anything: nothing moved. The test defines `nudge`, which makes
 # its window system report a move at the unchanged position, as one does when a window appears
@@ -49,6 +54,14 @@ play_cases() {
 #   check_after WHAT  checks what must hold once the saver has ended
 # and saver_running, wait_saver_end (which puts the exit status in saver_exit) and stop_saver.
 play_case() {
+    local outcome=$1 input=$2 held=
+    [[ $input == *" holding "* ]] && held=${input##* holding }
+    [[ -z $held ]] || hold "$held"
+    play_started_case "$outcome" "$input"
+    [[ -z $held ]] || release "$held"
+}
+
+play_started_case() {
     local outcome=$1 input=$2
     if ! start_case; then
         fail "[$input] the saver did not start"

@@ -7,16 +7,18 @@ source "$(dirname "$0")/lib.sh"
 source "$wayland_tests/../lib/input.sh"
 
 # The table's words, as wtype and the virtual pointer say them. xdotool's buttons 4 to 7 are the
-# wheels, 8 and 9 back and forward.
+# wheels, 8 and 9 back and forward. A key held from before the start is, to wtype, a modifier the
+# keyboard reports held without its key going down.
 play() {
-    local verb x y key keys=()
+    local verb x y key keys=() held=()
     read -r verb x y <<<"$1"
     case $verb in
     key)
+        [[ $y == holding* ]] && held=(-M "$(modifier "${y#holding }")")
         IFS=+ read -ra parts <<<"$x"
         for key in "${parts[@]}"; do keys+=(-P "$(keysym "$key")"); done
         for key in "${parts[@]}"; do keys+=(-p "$(keysym "$key")"); done
-        wtype -s 50 "${keys[@]}"
+        wtype "${held[@]}" -s 50 "${keys[@]}"
         ;;
     click)
         case $x in
@@ -44,6 +46,14 @@ keysym() {
     *) echo "$1" ;;
     esac
 }
+modifier() {
+    case $1 in
+    ISO_Level3_Shift) echo altgr ;;
+    *) echo "$1" ;;
+    esac
+}
+hold() { :; }
+release() { :; }
 
 # grim draws the pointer in with -c. The saver draws in black, white and silver alone, and sway's
 # bare output is one grey; the pointer's shades of grey show where it is drawn.
