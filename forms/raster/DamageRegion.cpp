@@ -1,0 +1,156 @@
+#include "forms/raster/DamageRegion.h"
+
+#include <algorithm>
+
+namespace forms::raster {
+
+namespace {
+
+std::uint32_t AreaOf(const TRect& rect) { return std::uint32_t(rect.Width() * rect.Height()); }
+
+} // namespace
+
+void DamageRegion::Reserve(int width, int height, std::size_t pixels, std::size_t rects) {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(pixels, 0);
+    rects_.assign(std::max<std::size_t>(rects, 1), {});
+    covered_.assign(rects, 0);
+    above_.reserve(rects);
+    here_.reserve(rects);
+    Clear();
+    whole_ = true;
+}
+
+void DamageRegion::Clear() {
+    count_ = 0;
+    whole_ = false;
+    settled_ = false;
+}
+
+void DamageRegion::Note(std::uint32_t index) {
+    if (count_ == pixels_.size()) {
+        whole_ = true;
+        return;
+    }
+    pixels_[count_++] = index;
+    settled_ = false;
+}
+
+void DamageRegion::Add(const Changes& changes) {
+    if (changes.whole)
+        whole_ = true;
+    for (const PixelChange& change : changes.pixels) {
+        if (whole_)
+            return;
+        Note(change.index);
+    }
+}
+
+void DamageRegion::Add(const DamageRegion& other) {
+    if (other.whole_)
+        whole_ = true;
+    for (std::size_t i = 0; i < other.count_ && !whole_; ++i)
+        Note(other.pixels_[i]);
+}
+
+std::span<const std::uint32_t> DamageRegion::Pixels() {
+    Settle();
+    return std::span<const std::uint32_t>(pixels_).first(whole_ ? 0 : count_);
+}
+
+std::span<const TRect> DamageRegion::Rects() {
+    Settle();
+    return std::span<const TRect>(rects_).first(rectCount_);
+}
+
+std::uint32_t DamageRegion::Area() {
+    std::uint32_t area = 0;
+    for (const TRect& rect : Rects())
+        area += AreaOf(rect);
+    return area;
+}
+
+// Row by row, each run of changed pixels joins a rectangle that reaches the row above, or the
+// rectangle of the run before it on its row, when the rectangle stays at most twice its changed
+// pixels; else it starts one of its own.
+void DamageRegion::Settle() {
+    if (settled_)
+        return;
+    settled_ = true;
+    rectCount_ = 0;
+    if (whole_) {
+        rects_.front() = {0, 0, width_, height_};
+        rectCount_ = 1;
+        return;
+    }
+    std::sort(pixels_.begin(), pixels_.begin() + std::ptrdiff_t(count_));
+    count_ = std::size_t(std::unique(pixels_.begin(), pixels_.begin() + std::ptrdiff_t(count_)) -
+                         pixels_.begin());
+    const auto width = std::uint32_t(width_);
+    row_ = -1;
+    above_.clear();
+    here_.clear();
+    int runRow = -1, runLeft = 0, runRight = 0;
+    for (std::size_t i = 0; i < count_ && !whole_; ++i) {
+        int y = int(pixels_[i] / width), x = int(pixels_[i] % width);
+        if (y == runRow && x == runRight) {
+            ++runRight;
+            continue;
+        }
+        if (runRow >= 0)
+            AddRun(runRow, runLeft, runRight);
+        runRow = y;
+        runLeft = x;
+        runRight = x + 1;
+    }
+    if (runRow >= 0 && !whole_)
+        AddRun(runRow, runLeft, runRight);
+    if (whole_)
+        Settle();
+}
+
+void DamageRegion::StartRow(int y) {
+    std::swap(above_, here_);
+    if (y != row_ + 1)
+        above_.clear();
+    here_.clear();
+    row_ = y;
+}
+
+bool DamageRegion::Join(std::size_t r, const TRect& run) {
+    TRect& rect = rects_[r];
+    const auto length = std::uint32_t(run.Width());
+    TRect joined = Union(rect, run);
+    bool touches = rect.Left <= run.Right && run.Left <= rect.Right;
+    if (!touches || AreaOf(joined) > 2 * (covered_[r] + length))
+        return false;
+    rect = joined;
+    covered_[r] += length;
+    return true;
+}
+
+// A run joins the rectangle it follows on its row, or one it touches on the row above.
+void DamageRegion::AddRun(int y, int left, int right) {
+    if (y != row_)
+        StartRow(y);
+    const TRect run{left, y, right, y + 1};
+    if (!here_.empty() && Join(here_.back(), run))
+        return;
+    for (std::size_t r : above_) {
+        if (rects_[r].Bottom == y && Join(r, run)) {
+            here_.push_back(r);
+            return;
+        }
+    }
+    if (rectCount_ == covered_.size()) {
+        whole_ = true;
+        settled_ = false;
+        return;
+    }
+    rects_[rectCount_] = run;
+    covered_[rectCount_] = std::uint32_t(right - left);
+    here_.push_back(rectCount_++);
+}
+
+} // namespace forms::raster

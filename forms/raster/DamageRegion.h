@@ -1,0 +1,59 @@
+// What changed in a window, kept for a backend that tells its compositor which parts of a buffer
+// are new and keeps more than one buffer: the changed pixels themselves, to bring a buffer up to
+// date, and a few rectangles around them to damage. Every rectangle covers at most twice as many
+// pixels as changed inside it, so the damage is at most twice what changed, however the changes
+// fall: a shallow line becomes rows of runs, a steep one columns, a dense patch one rectangle.
+#pragma once
+
+#include "forms/Types.h"
+#include "forms/raster/SoftwareWindow.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace forms::raster {
+
+class DamageRegion {
+  public:
+    // Room for a window of that size: up to that many changed pixels, and that many rectangles,
+    // before the region counts the whole window. Allocates; nothing else does. The region starts
+    // whole.
+    void Reserve(int width, int height, std::size_t pixels, std::size_t rects);
+    void Clear();
+    void MarkWhole() { whole_ = true; }
+    // The changes join what the region holds.
+    void Add(const Changes& changes);
+    void Add(const DamageRegion& other);
+
+    bool Whole() const { return whole_; }
+    bool Empty() const { return !whole_ && count_ == 0; }
+    // The changed pixels by index (y * width + x), each once, in order; only while not whole.
+    std::span<const std::uint32_t> Pixels();
+    // Rectangles that together cover every changed pixel; the whole window when whole. Valid until
+    // the region changes.
+    std::span<const TRect> Rects();
+    // The pixels the rectangles cover.
+    std::uint32_t Area();
+
+  private:
+    void Note(std::uint32_t index);
+    void Settle();
+    void StartRow(int y);
+    void AddRun(int y, int left, int right);
+    bool Join(std::size_t rect, const TRect& run);
+
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    std::size_t count_ = 0;
+    bool whole_ = true;
+    bool settled_ = false; // the pixels sorted and the rectangles made
+    std::vector<TRect> rects_;
+    std::vector<std::uint32_t> covered_; // the changed pixels inside each rectangle
+    std::size_t rectCount_ = 0;
+    // The rectangles that reach the row above and those that reach this row, which alone can grow.
+    std::vector<std::size_t> above_, here_;
+    int row_ = -1;
+};
+
+} // namespace forms::raster

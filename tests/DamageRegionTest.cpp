@@ -1,0 +1,176 @@
+// The damage of a frame: the changed pixels each once, and rectangles around them that cover each
+// at most twice what changed inside it, on tiny fixtures first and then on the saver's frames.
+#include "forms/raster/DamageRegion.h"
+#include "shell/SimProgram.h"
+#include "tests/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using forms::TPoint;
+using forms::TRect;
+using forms::raster::DamageRegion;
+using forms::raster::PixelChange;
+
+namespace {
+
+struct RegionCase {
+    const char* name;
+    std::vector<TPoint> changed;
+    std::vector<TRect> rects;
+};
+
+void PrintTo(const RegionCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr int kWidth = 16, kHeight = 12;
+
+std::vector<PixelChange> ChangesAt(const std::vector<TPoint>& points, int width = kWidth) {
+    std::vector<PixelChange> pixels;
+    for (TPoint p : points)
+        pixels.push_back({std::uint32_t(p.y * width + p.x), 0});
+    return pixels;
+}
+
+DamageRegion RegionOf(const std::vector<TPoint>& points) {
+    DamageRegion region;
+    region.Reserve(kWidth, kHeight, 64, 64);
+    region.Clear();
+    std::vector<PixelChange> pixels = ChangesAt(points);
+    region.Add({pixels, false});
+    return region;
+}
+
+std::vector<TPoint> Line(TPoint from, int dx, int dy, int count) {
+    std::vector<TPoint> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back({from.x + i * dx, from.y + i * dy});
+    return points;
+}
+
+std::vector<TPoint> Block(TRect rect) {
+    std::vector<TPoint> points;
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        for (int x = rect.Left; x < rect.Right; ++x)
+            points.push_back({x, y});
+    return points;
+}
+
+std::vector<TPoint> Joined(std::vector<TPoint> a, const std::vector<TPoint>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class Region : public testing::TestWithParam<RegionCase> {};
+
+TEST_P(Region, CoversTheChangesInRectanglesAtMostTwiceTheirSize) {
+    DamageRegion region = RegionOf(GetParam().changed);
+    auto rects = region.Rects();
+    EXPECT_EQ(std::vector<TRect>(rects.begin(), rects.end()), GetParam().rects);
+}
+
+// A staircase's steps join two by two (two rows of a run and the next are twice their pixels);
+// a 45-degree line becomes 2 x 2 squares.
+INSTANTIATE_TEST_SUITE_P(
+    DamageRegion, Region,
+    testing::Values(
+        RegionCase{"nothing", {}, {}}, RegionCase{"one pixel", {{3, 4}}, {{3, 4, 4, 5}}},
+        RegionCase{"a run", Line({2, 1}, 1, 0, 5), {{2, 1, 7, 2}}},
+        RegionCase{
+            "a shallow staircase",
+            Joined(Joined(Line({0, 0}, 1, 0, 4), Line({4, 1}, 1, 0, 4)), Line({8, 2}, 1, 0, 4)),
+            {{0, 0, 8, 2}, {8, 2, 12, 3}}},
+        RegionCase{"a column", Line({3, 0}, 0, 1, 10), {{3, 0, 4, 10}}},
+        RegionCase{"a diagonal", Line({0, 0}, 1, 1, 6), {{0, 0, 2, 2}, {2, 2, 4, 4}, {4, 4, 6, 6}}},
+        RegionCase{"two apart on a row", {{1, 5}, {12, 5}}, {{1, 5, 2, 6}, {12, 5, 13, 6}}},
+        RegionCase{"a block, given in any order",
+                   {{5, 5}, {4, 4}, {5, 4}, {4, 5}, {4, 4}, {5, 5}},
+                   {{4, 4, 6, 6}}},
+        RegionCase{"a block beside a column",
+                   Joined(Block({0, 0, 4, 4}), Line({10, 0}, 0, 1, 4)),
+                   {{0, 0, 4, 4}, {10, 0, 11, 4}}},
+        RegionCase{"a gap of a row splits a column",
+                   Joined(Line({2, 0}, 0, 1, 3), Line({2, 4}, 0, 1, 3)),
+                   {{2, 0, 3, 3}, {2, 4, 3, 7}}}));
+
+TEST(DamageRegion, WholeIsTheWindowAndEmptyIsNothing) {
+    DamageRegion region;
+    region.Reserve(kWidth, kHeight, 4, 4);
+    EXPECT_TRUE(region.Whole()) << "a new region";
+    EXPECT_EQ(region.Rects().size(), 1u);
+    EXPECT_EQ(region.Rects()[0], (TRect{0, 0, kWidth, kHeight}));
+    EXPECT_EQ(region.Area(), std::uint32_t(kWidth * kHeight));
+    region.Clear();
+    EXPECT_TRUE(region.Empty());
+    EXPECT_TRUE(region.Rects().empty());
+}
+
+// More changes, or more rectangles, than the room: the whole window. Pixels added twice, or from
+// another region, count once.
+TEST(DamageRegion, JoinsChangesOnceAndOverflowsToWhole) {
+    DamageRegion region;
+    region.Reserve(kWidth, kHeight, 4, 1);
+    region.Clear();
+    std::vector<PixelChange> first = ChangesAt({{1, 1}, {2, 1}});
+    std::vector<PixelChange> again = ChangesAt({{2, 1}});
+    region.Add({first, false});
+    region.Add({again, false});
+    auto pixels = region.Pixels();
+    EXPECT_EQ(std::vector<std::uint32_t>(pixels.begin(), pixels.end()),
+              (std::vector<std::uint32_t>{17, 18}));
+    EXPECT_EQ(region.Rects().size(), 1u);
+    std::vector<PixelChange> apart = ChangesAt({{9, 9}});
+    region.Add({apart, false});
+    EXPECT_EQ(region.Rects()[0], (TRect{0, 0, kWidth, kHeight})) << "two rectangles, room for one";
+    EXPECT_TRUE(region.Whole());
+
+    DamageRegion other;
+    other.Reserve(kWidth, kHeight, 4, 4);
+    other.Clear();
+    DamageRegion two;
+    two.Reserve(kWidth, kHeight, 4, 4);
+    two.Clear();
+    two.Add({first, false});
+    other.Add(two);
+    EXPECT_EQ(other.Pixels().size(), 2u);
+    std::vector<PixelChange> three = ChangesAt({{5, 5}, {6, 6}, {7, 7}});
+    other.Add({three, false});
+    EXPECT_TRUE(other.Whole());
+    EXPECT_TRUE(other.Pixels().empty());
+}
+
+// The saver's own frames at a large size: every changed pixel lies in a rectangle, and the
+// rectangles cover at most twice the pixels that changed.
+TEST(DamageRegion, TheSaversFramesAreDamagedAtMostTwice) {
+    constexpr int kW = 1920, kH = 1080;
+    tavik::SimProgram program({kW, kH, "Tavik.scr /s", false});
+    auto& world = program.World();
+    world.recordPresentations = true;
+    world.Advance(100 + 200 * 20);
+    std::size_t frames = 0;
+    for (const auto& presentation : world.presentations) {
+        if (presentation.whole)
+            continue;
+        DamageRegion region;
+        std::size_t room = forms::raster::SoftwareWindow::RecordRoomFor(kW, kH);
+        region.Reserve(kW, kH, room, room);
+        region.Clear();
+        region.Add({presentation.pixels, false});
+        ASSERT_FALSE(region.Whole());
+        auto rects = region.Rects();
+        for (const PixelChange& change : presentation.pixels) {
+            TPoint p{int(change.index % kW), int(change.index / kW)};
+            ASSERT_TRUE(std::any_of(rects.begin(), rects.end(),
+                                    [&](const TRect& r) {
+                                        return p.x >= r.Left && p.x < r.Right && p.y >= r.Top &&
+                                               p.y < r.Bottom;
+                                    }))
+                << "pixel " << p.x << "," << p.y << " of frame " << frames;
+        }
+        ASSERT_LE(region.Area(), 2 * presentation.pixels.size()) << "frame " << frames;
+        ++frames;
+    }
+    EXPECT_GE(frames, 190u);
+}
+
+} // namespace
