@@ -127,10 +127,12 @@ TEST(DamageRegion, JoinsChangesOnceAndOverflowsToWhole) {
     DamageRegion other;
     other.Reserve(kWidth, kHeight, 4, 4);
     other.Clear();
-    DamageRegion two;
-    two.Reserve(kWidth, kHeight, 4, 4);
+    DamageRegion two; // pixels alone, as a buffer's record of what it missed keeps them
+    two.Reserve(kWidth, kHeight, 4, 0);
     two.Clear();
     two.Add({first, false});
+    EXPECT_EQ(two.Pixels().size(), 2u);
+    EXPECT_FALSE(two.Whole());
     other.Add(two);
     EXPECT_EQ(other.Pixels().size(), 2u);
     std::vector<PixelChange> three = ChangesAt({{5, 5}, {6, 6}, {7, 7}});

@@ -19,27 +19,27 @@ void DamageRegion::Reserve(int width, int height, std::size_t pixels, std::size_
     above_.reserve(rects);
     here_.reserve(rects);
     Clear();
-    whole_ = true;
+    MarkWhole();
 }
 
 void DamageRegion::Clear() {
     count_ = 0;
     whole_ = false;
-    settled_ = false;
+    sorted_ = rectsMade_ = false;
 }
 
 void DamageRegion::Note(std::uint32_t index) {
     if (count_ == pixels_.size()) {
-        whole_ = true;
+        MarkWhole();
         return;
     }
     pixels_[count_++] = index;
-    settled_ = false;
+    sorted_ = rectsMade_ = false;
 }
 
 void DamageRegion::Add(const Changes& changes) {
     if (changes.whole)
-        whole_ = true;
+        MarkWhole();
     for (const PixelChange& change : changes.pixels) {
         if (whole_)
             return;
@@ -49,18 +49,18 @@ void DamageRegion::Add(const Changes& changes) {
 
 void DamageRegion::Add(const DamageRegion& other) {
     if (other.whole_)
-        whole_ = true;
+        MarkWhole();
     for (std::size_t i = 0; i < other.count_ && !whole_; ++i)
         Note(other.pixels_[i]);
 }
 
 std::span<const std::uint32_t> DamageRegion::Pixels() {
-    Settle();
+    SortPixels();
     return std::span<const std::uint32_t>(pixels_).first(whole_ ? 0 : count_);
 }
 
 std::span<const TRect> DamageRegion::Rects() {
-    Settle();
+    MakeRects();
     return std::span<const TRect>(rects_).first(rectCount_);
 }
 
@@ -71,26 +71,28 @@ std::uint32_t DamageRegion::Area() {
     return area;
 }
 
+void DamageRegion::SortPixels() {
+    if (sorted_)
+        return;
+    sorted_ = true;
+    auto end = pixels_.begin() + std::ptrdiff_t(count_);
+    std::sort(pixels_.begin(), end);
+    count_ = std::size_t(std::unique(pixels_.begin(), end) - pixels_.begin());
+}
+
 // Row by row, each run of changed pixels joins a rectangle that reaches the row above, or the
 // rectangle of the run before it on its row, when the rectangle stays at most twice its changed
 // pixels; else it starts one of its own.
-void DamageRegion::Settle() {
-    if (settled_)
+void DamageRegion::MakeRects() {
+    if (rectsMade_)
         return;
-    settled_ = true;
+    SortPixels();
+    rectsMade_ = true;
     rectCount_ = 0;
-    if (whole_) {
-        rects_.front() = {0, 0, width_, height_};
-        rectCount_ = 1;
-        return;
-    }
-    std::sort(pixels_.begin(), pixels_.begin() + std::ptrdiff_t(count_));
-    count_ = std::size_t(std::unique(pixels_.begin(), pixels_.begin() + std::ptrdiff_t(count_)) -
-                         pixels_.begin());
-    const auto width = std::uint32_t(width_);
     row_ = -1;
     above_.clear();
     here_.clear();
+    const auto width = std::uint32_t(width_);
     int runRow = -1, runLeft = 0, runRight = 0;
     for (std::size_t i = 0; i < count_ && !whole_; ++i) {
         int y = int(pixels_[i] / width), x = int(pixels_[i] % width);
@@ -106,8 +108,10 @@ void DamageRegion::Settle() {
     }
     if (runRow >= 0 && !whole_)
         AddRun(runRow, runLeft, runRight);
-    if (whole_)
-        Settle();
+    if (whole_) {
+        rects_.front() = {0, 0, width_, height_};
+        rectCount_ = 1;
+    }
 }
 
 void DamageRegion::StartRow(int y) {
@@ -145,7 +149,6 @@ void DamageRegion::AddRun(int y, int left, int right) {
     }
     if (rectCount_ == covered_.size()) {
         whole_ = true;
-        settled_ = false;
         return;
     }
     rects_[rectCount_] = run;

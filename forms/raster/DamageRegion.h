@@ -21,7 +21,10 @@ class DamageRegion {
     // whole.
     void Reserve(int width, int height, std::size_t pixels, std::size_t rects);
     void Clear();
-    void MarkWhole() { whole_ = true; }
+    void MarkWhole() {
+        whole_ = true;
+        rectsMade_ = false;
+    }
     // The changes join what the region holds.
     void Add(const Changes& changes);
     void Add(const DamageRegion& other);
@@ -38,7 +41,8 @@ class DamageRegion {
 
   private:
     void Note(std::uint32_t index);
-    void Settle();
+    void SortPixels();
+    void MakeRects();
     void StartRow(int y);
     void AddRun(int y, int left, int right);
     bool Join(std::size_t rect, const TRect& run);
@@ -47,7 +51,8 @@ class DamageRegion {
     std::vector<std::uint32_t> pixels_;
     std::size_t count_ = 0;
     bool whole_ = true;
-    bool settled_ = false; // the pixels sorted and the rectangles made
+    bool sorted_ = false;
+    bool rectsMade_ = false;
     std::vector<TRect> rects_;
     std::vector<std::uint32_t> covered_; // the changed pixels inside each rectangle
     std::size_t rectCount_ = 0;

@@ -4,7 +4,7 @@
 
 #include "forms/host/Backend.h"
 #include "forms/posix/SharedMemory.h"
-#include "forms/raster/DamageBands.h"
+#include "forms/raster/DamageRegion.h"
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -36,7 +36,7 @@ struct Buffer {
     wl_buffer* buffer = nullptr;
     std::byte* pixels = nullptr;
     bool busy = false;           // the compositor holds it until it releases it
-    raster::DamageBands stale{}; // what it lacks of the window's pixels
+    raster::DamageRegion missed; // the window's pixels that changed since it was written
 };
 
 // One wl_surface of a window: its toplevel, or its layer (or full-screen toplevel) on one output.
@@ -51,8 +51,8 @@ struct Surface {
     int width = 0, height = 0;  // of the buffers; 0 until the first configure
     posix::SharedMemory memory; // both buffers'
     std::array<Buffer, 2> buffers;
-    raster::DamageBands damage{}; // changed since the last commit
-    bool pending = false;         // has a change to commit
+    raster::DamageRegion damage; // changed since the last commit
+    bool pending = false;        // has a change to commit
     wl_callback* frame = nullptr;
     std::uint64_t frameAsked = 0;
 };

@@ -2,9 +2,10 @@
 // screen, as a layer surface on the overlay layer of every output (a full-screen toplevel per
 // output where the compositor has no layer shell). The saver's output shows the window's pixels,
 // the others black. Each surface has two buffers in one shared-memory pool; a commit writes into
-// a buffer the compositor has released what that buffer lacks, and damages the bands of columns
-// that changed since the last commit. Frame callbacks pace the commits; one that has not come
-// within a while is not waited for, since a surface nobody sees may never get it.
+// a buffer the compositor has released the pixels that changed since that buffer was last
+// written, and damages a few rectangles around the pixels that changed since the last commit. Frame
+// callbacks pace the commits; one that has not come within a while is not waited for, since a
+// surface nobody sees may never get it.
 #include "forms/host/Host.h"
 #include "forms/posix/EventLoop.h"
 #include "forms/raster/PixelFormat.h"
@@ -42,9 +43,20 @@ const wl_callback_listener frameListener = {FrameDone};
 void DropBuffers(Surface& s) {
     for (Buffer& b : s.buffers) {
         Destroy(b.buffer, wl_buffer_destroy);
-        b = Buffer{};
+        b.pixels = nullptr;
+        b.busy = false;
     }
     posix::Unmap(s.memory);
+}
+
+// A frame's changes are a few pixels per column and row; two frames' worth is what a buffer misses
+// while the other one is shown. More than that, and the whole window is copied and damaged. A
+// black surface is damaged whole, once.
+void ReserveDamage(Surface& s, int width, int height) {
+    std::size_t room = s.main ? 2 * raster::SoftwareWindow::RecordRoomFor(width, height) : 0;
+    s.damage.Reserve(width, height, room, room / 4);
+    for (Buffer& b : s.buffers)
+        b.missed.Reserve(width, height, room, 0);
 }
 
 // Fresh buffers are black: a surface that shows black needs one, and is done; the window's
@@ -63,13 +75,25 @@ void MakeBuffers(Surface& s, int width, int height) {
         b.buffer = wl_shm_pool_create_buffer(pool, std::int32_t(i * one), width, height,
                                              Stride(width), WL_SHM_FORMAT_XRGB8888);
         wl_buffer_add_listener(b.buffer, &bufferListener, &b);
-        if (s.main)
-            b.stale = raster::WholeBands(width, height);
     }
     wl_shm_pool_destroy(pool);
     posix::CloseDescriptor(s.memory);
-    s.damage = raster::WholeBands(width, height);
+    ReserveDamage(s, width, height);
     s.pending = true;
+}
+
+// Only the pixels that changed since the buffer was written, unless that is the whole window.
+void WriteMissed(Buffer& b, const raster::Surface& pixels) {
+    if (b.missed.Whole()) {
+        Xrgb8888().Convert32(pixels, {0, 0, pixels.Width(), pixels.Height()}, b.pixels,
+                             std::size_t(Stride(pixels.Width())));
+    } else {
+        auto* to = reinterpret_cast<std::uint32_t*>(b.pixels);
+        std::span<const TColor> from = pixels.Pixels();
+        for (std::uint32_t index : b.missed.Pixels())
+            to[index] = std::uint32_t(Xrgb8888().PixelOf(from[index]));
+    }
+    b.missed.Clear();
 }
 
 // A buffer the compositor has released, brought up to date with the window's pixels; null when
@@ -85,26 +109,30 @@ Buffer* ReadyBuffer(Surface& s) {
     const raster::Surface& pixels = host::PixelsOf(s.window->host);
     if (pixels.Width() != s.width || pixels.Height() != s.height)
         return nullptr;
-    for (const TRect& band : b.stale)
-        if (!IsEmpty(band))
-            Xrgb8888().Convert32(pixels, band, b.pixels, std::size_t(Stride(s.width)));
-    b.stale = {};
+    WriteMissed(b, pixels);
     return &b;
 }
 
+struct Committed {
+    std::uint32_t rects = 0;
+    std::uint32_t pixels = 0;
+};
+
 // Commits the surface's pending change once its last frame has been shown (or not shown within
-// a while) and a buffer is free; returns the pixels damaged.
-std::uint32_t TryCommit(Surface& s) {
+// a while) and a buffer is free; says what it damaged.
+Committed TryCommit(Surface& s) {
     bool frameDue = s.frame == nullptr || posix::NowMs() >= s.frameAsked + kFrameWaitMs;
     Buffer* b = s.pending && s.memory.data != nullptr && frameDue ? ReadyBuffer(s) : nullptr;
     if (b == nullptr)
-        return 0;
+        return {};
     wl_surface_attach(s.surface, b->buffer, 0, 0);
-    for (const TRect& band : s.damage)
-        if (!IsEmpty(band))
-            wl_surface_damage_buffer(s.surface, band.Left, band.Top, band.Width(), band.Height());
-    std::uint32_t sent = raster::Area(s.damage);
-    s.damage = {};
+    Committed sent;
+    for (const TRect& rect : s.damage.Rects()) {
+        wl_surface_damage_buffer(s.surface, rect.Left, rect.Top, rect.Width(), rect.Height());
+        sent.rects += 1;
+        sent.pixels += std::uint32_t(rect.Width() * rect.Height());
+    }
+    s.damage.Clear();
     Destroy(s.frame, wl_callback_destroy);
     s.frame = wl_surface_frame(s.surface);
     wl_callback_add_listener(s.frame, &frameListener, &s);
@@ -327,14 +355,12 @@ host::PresentStats Present(host::BackendWindow* backend, const raster::Surface& 
         pixels.Width() != (*main)->width || pixels.Height() != (*main)->height)
         return {};
     Surface& s = **main;
-    raster::DamageBands bands = raster::BandsOf(changes, s.width, s.height);
-    raster::Extend(s.damage, bands);
+    s.damage.Add(changes);
     for (Buffer& b : s.buffers)
-        raster::Extend(b.stale, bands);
+        b.missed.Add(changes);
     s.pending = true;
-    std::uint32_t sent = TryCommit(s);
-    return {sent == 0 ? 0u : std::uint32_t(raster::kDamageBands), changes.Count(s.width, s.height),
-            sent};
+    Committed sent = TryCommit(s);
+    return {sent.rects, changes.Count(s.width, s.height), sent.pixels};
 }
 
 const Output* SaverOutput() {
