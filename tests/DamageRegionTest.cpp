@@ -141,15 +141,49 @@ TEST(DamageRegion, JoinsChangesOnceAndOverflowsToWhole) {
     EXPECT_TRUE(other.Pixels().empty());
 }
 
-// The saver's own frames at a large size: every changed pixel lies in a rectangle, and the
-// rectangles cover at most twice the pixels that changed.
-TEST(DamageRegion, TheSaversFramesAreDamagedAtMostTwice) {
+// A long diagonal would take a 2 x 2 square for every two pixels: past the budget, its squares
+// grow to 4 x 4, four times their pixels.
+TEST(DamageRegion, ALongDiagonalStaysWithinTheBudget) {
+    constexpr int kSide = 256;
+    std::vector<PixelChange> pixels;
+    for (int i = 0; i < 200; ++i)
+        pixels.push_back({std::uint32_t(i * kSide + i), 0});
+    DamageRegion region;
+    region.Reserve(kSide, kSide, 512, 512);
+    region.Clear();
+    region.Add({pixels, false});
+    auto rects = region.Rects();
+    ASSERT_EQ(rects.size(), 50u);
+    for (std::size_t r = 0; r < rects.size(); ++r) {
+        int at = int(r) * 4;
+        ASSERT_EQ(rects[r], (TRect{at, at, at + 4, at + 4}));
+    }
+}
+
+// Scattered pixels, more than the budget of rectangles at any ratio: the one around them all.
+TEST(DamageRegion, ScatteredPixelsPastTheBudgetAreOneRectangle) {
+    constexpr int kSide = 1024;
+    std::vector<PixelChange> pixels;
+    for (int i = 0; i < 100; ++i)
+        pixels.push_back({std::uint32_t((i * 10 + 1) * kSide + 5 + i), 0});
+    DamageRegion region;
+    region.Reserve(kSide, kSide, 512, 512);
+    region.Clear();
+    region.Add({pixels, false});
+    auto rects = region.Rects();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], (TRect{5, 1, 105, 992}));
+}
+
+// The saver's own frames at a large size: every changed pixel lies in one of the budget's
+// rectangles, which cover far fewer pixels than sixteen bands of columns would.
+TEST(DamageRegion, TheSaversFramesAreDamagedWithinTheBudget) {
     constexpr int kW = 1920, kH = 1080;
     tavik::SimProgram program({kW, kH, "Tavik.scr /s", false});
     auto& world = program.World();
     world.recordPresentations = true;
     world.Advance(100 + 200 * 20);
-    std::size_t frames = 0;
+    std::size_t frames = 0, area = 0, changed = 0;
     for (const auto& presentation : world.presentations) {
         if (presentation.whole)
             continue;
@@ -169,10 +203,13 @@ TEST(DamageRegion, TheSaversFramesAreDamagedAtMostTwice) {
                                     }))
                 << "pixel " << p.x << "," << p.y << " of frame " << frames;
         }
-        ASSERT_LE(region.Area(), 2 * presentation.pixels.size()) << "frame " << frames;
+        ASSERT_LE(rects.size(), DamageRegion::kMostRects) << "frame " << frames;
+        area += region.Area();
+        changed += presentation.pixels.size();
         ++frames;
     }
     EXPECT_GE(frames, 190u);
+    EXPECT_LE(area, 16 * changed) << "sixteen bands of columns damage some 35 times what changed";
 }
 
 } // namespace

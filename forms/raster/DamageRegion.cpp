@@ -80,14 +80,35 @@ void DamageRegion::SortPixels() {
     count_ = std::size_t(std::unique(pixels_.begin(), end) - pixels_.begin());
 }
 
-// Row by row, each run of changed pixels joins a rectangle that reaches the row above, or the
-// rectangle of the run before it on its row, when the rectangle stays at most twice its changed
-// pixels; else it starts one of its own.
+// Rectangles at most twice the pixels that changed in them; where that takes more than the
+// budget, at most four times, eight times, and so on. Past a rough limit, the one rectangle
+// around them all.
 void DamageRegion::MakeRects() {
     if (rectsMade_)
         return;
     SortPixels();
     rectsMade_ = true;
+    for (std::uint32_t ratio = 2; ratio <= kMostRatio && !whole_; ratio *= 2) {
+        CoverRuns(ratio);
+        if (!whole_ && rectCount_ <= kMostRects)
+            return;
+    }
+    if (whole_) {
+        rects_.front() = {0, 0, width_, height_};
+    } else {
+        TRect around = rects_.front();
+        for (std::size_t r = 1; r < rectCount_; ++r)
+            around = Union(around, rects_[r]);
+        rects_.front() = around;
+    }
+    rectCount_ = 1;
+}
+
+// Row by row, each run of changed pixels joins a rectangle that reaches the row above, or the
+// rectangle of the run before it on its row, when the rectangle stays at most ratio times its
+// changed pixels; else it starts one of its own.
+void DamageRegion::CoverRuns(std::uint32_t ratio) {
+    ratio_ = ratio;
     rectCount_ = 0;
     row_ = -1;
     above_.clear();
@@ -108,10 +129,6 @@ void DamageRegion::MakeRects() {
     }
     if (runRow >= 0 && !whole_)
         AddRun(runRow, runLeft, runRight);
-    if (whole_) {
-        rects_.front() = {0, 0, width_, height_};
-        rectCount_ = 1;
-    }
 }
 
 void DamageRegion::StartRow(int y) {
@@ -127,7 +144,7 @@ bool DamageRegion::Join(std::size_t r, const TRect& run) {
     const auto length = std::uint32_t(run.Width());
     TRect joined = Union(rect, run);
     bool touches = rect.Left <= run.Right && run.Left <= rect.Right;
-    if (!touches || AreaOf(joined) > 2 * (covered_[r] + length))
+    if (!touches || AreaOf(joined) > ratio_ * (covered_[r] + length))
         return false;
     rect = joined;
     covered_[r] += length;

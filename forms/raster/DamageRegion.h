@@ -1,8 +1,10 @@
 // What changed in a window, kept for a backend that tells its compositor which parts of a buffer
 // are new and keeps more than one buffer: the changed pixels themselves, to bring a buffer up to
-// date, and a few rectangles around them to damage. Every rectangle covers at most twice as many
-// pixels as changed inside it, so the damage is at most twice what changed, however the changes
-// fall: a shallow line becomes rows of runs, a steep one columns, a dense patch one rectangle.
+// date, and rectangles around them to damage. Every rectangle covers at most twice as many pixels
+// as changed inside it, so the damage is at most twice what changed: a shallow line becomes rows
+// of runs, a steep one columns, a dense patch one rectangle. A compositor pays for each rectangle
+// too, though, and a long diagonal needs one for every two pixels: past kMostRects the rectangles
+// may grow to four times their pixels, then eight, and so on.
 #pragma once
 
 #include "forms/Types.h"
@@ -16,6 +18,9 @@ namespace forms::raster {
 
 class DamageRegion {
   public:
+    static constexpr std::size_t kMostRects = 64;
+    static constexpr std::uint32_t kMostRatio = 1024;
+
     // Room for a window of that size: up to that many changed pixels, and that many rectangles,
     // before the region counts the whole window. Allocates; nothing else does. The region starts
     // whole.
@@ -33,8 +38,8 @@ class DamageRegion {
     bool Empty() const { return !whole_ && count_ == 0; }
     // The changed pixels by index (y * width + x), each once, in order; only while not whole.
     std::span<const std::uint32_t> Pixels();
-    // Rectangles that together cover every changed pixel; the whole window when whole. Valid until
-    // the region changes.
+    // At most kMostRects rectangles that together cover every changed pixel; the whole window when
+    // whole. Valid until the region changes.
     std::span<const TRect> Rects();
     // The pixels the rectangles cover.
     std::uint32_t Area();
@@ -43,6 +48,7 @@ class DamageRegion {
     void Note(std::uint32_t index);
     void SortPixels();
     void MakeRects();
+    void CoverRuns(std::uint32_t ratio);
     void StartRow(int y);
     void AddRun(int y, int left, int right);
     bool Join(std::size_t rect, const TRect& run);
@@ -59,6 +65,7 @@ class DamageRegion {
     // The rectangles that reach the row above and those that reach this row, which alone can grow.
     std::vector<std::size_t> above_, here_;
     int row_ = -1;
+    std::uint32_t ratio_ = 2;
 };
 
 } // namespace forms::raster
