@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <span>
@@ -92,6 +93,26 @@ TEST(ChangedPixels, EachTakeHandsOutExactlyThePixelsThatDiffer) {
     EXPECT_GE(exact, 250);
 }
 
+// A rectangle its caller marks as changed, clipped to the window, is handed out pixel by pixel
+// beside what the raster drew, each pixel once.
+TEST(ChangedPixels, AMarkedRectangleGoesAsItsPixels) {
+    SoftwareWindow window;
+    window.Resize(200, 100, forms::clBlack);
+    window.TakeChanges();
+    window.DrawLine({0, 0}, {3, 0}, forms::clWhite);
+    window.MutableClient().SetPixel(199, 99, forms::clWhite);
+    window.MarkChanged({1, 0, 3, 1});
+    window.MarkChanged({198, 98, 300, 300});
+    auto changes = window.TakeChanges();
+    ASSERT_FALSE(changes.whole);
+    std::vector<std::uint32_t> indices;
+    for (const auto& change : changes.pixels)
+        indices.push_back(change.index);
+    std::sort(indices.begin(), indices.end());
+    EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 1, 2, 98 * 200 + 198, 98 * 200 + 199,
+                                                   99 * 200 + 198, 99 * 200 + 199}));
+}
+
 // What cannot be recorded pixel by pixel makes the next take hand out the whole window, and the
 // take after that is exact again.
 TEST(ChangedPixels, WhatCannotBeRecordedGoesAsTheWholeWindow) {
@@ -103,10 +124,10 @@ TEST(ChangedPixels, WhatCannotBeRecordedGoesAsTheWholeWindow) {
          [](SoftwareWindow& w) {
              w.FillRect({0, 0, 200, 100}, forms::clWhite);
          }},
-        {"a change marked by its caller",
+        {"a change marked by its caller past the record's room",
          [](SoftwareWindow& w) {
              w.MutableClient().SetPixel(3, 4, forms::clWhite);
-             w.MarkChanged({3, 4, 4, 5});
+             w.MarkChanged({0, 0, 200, 100});
          }},
         {"a new size", [](SoftwareWindow& w) { w.Resize(200, 100, forms::clBlack); }},
     };

@@ -22,6 +22,9 @@ struct PixelChange {
 
 class ChangedPixels {
   public:
+    // The colour noted for a pixel whose colour before is not known: no pixel has it.
+    static constexpr TColor kUnknownColor = 0xFF000000;
+
     // Room for that many changes between takes. Allocates; nothing else does.
     void Reserve(std::size_t capacity);
 

@@ -19,12 +19,26 @@ void SoftwareWindow::Resize(int width, int height, TColor fill) {
     MarkAllChanged();
 }
 
-void SoftwareWindow::MarkChanged(TRect) {
+// What the caller changed is not known pixel by pixel: each pixel of the rectangle counts as
+// changed, unless the record already knows its colour before.
+void SoftwareWindow::MarkChanged(TRect rect) {
+    changed_ = true;
+    rect = Intersection(rect, {0, 0, Width(), Height()});
+    if (IsEmpty(rect))
+        return;
+    if (!record_.HasRoomFor(std::size_t(rect.Width()) * std::size_t(rect.Height()))) {
+        record_.GiveUp();
+        return;
+    }
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        for (int x = rect.Left; x < rect.Right; ++x)
+            record_.Note(client_.Index(x, y), ChangedPixels::kUnknownColor);
+}
+
+void SoftwareWindow::MarkAllChanged() {
     changed_ = true;
     record_.GiveUp();
 }
-
-void SoftwareWindow::MarkAllChanged() { MarkChanged({0, 0, Width(), Height()}); }
 
 Changes SoftwareWindow::TakeChanges() {
     changed_ = false;
