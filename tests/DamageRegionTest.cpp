@@ -61,6 +61,12 @@ std::vector<TPoint> Joined(std::vector<TPoint> a, const std::vector<TPoint>& b) 
     return a;
 }
 
+std::vector<std::uint32_t> Sorted(std::span<const std::uint32_t> pixels) {
+    std::vector<std::uint32_t> sorted(pixels.begin(), pixels.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
 class Region : public testing::TestWithParam<RegionCase> {};
 
 TEST_P(Region, CoversTheChangesInRectanglesAtMostTwiceTheirSize) {
@@ -106,7 +112,7 @@ TEST(DamageRegion, WholeIsTheWindowAndEmptyIsNothing) {
 }
 
 // More changes, or more rectangles, than the room: the whole window. Pixels added twice, or from
-// another region, count once.
+// another region, are in the rectangles once.
 TEST(DamageRegion, JoinsChangesOnceAndOverflowsToWhole) {
     DamageRegion region;
     region.Reserve(kWidth, kHeight, 4, 1);
@@ -115,10 +121,9 @@ TEST(DamageRegion, JoinsChangesOnceAndOverflowsToWhole) {
     std::vector<PixelChange> again = ChangesAt({{2, 1}});
     region.Add({first, false});
     region.Add({again, false});
-    auto pixels = region.Pixels();
-    EXPECT_EQ(std::vector<std::uint32_t>(pixels.begin(), pixels.end()),
-              (std::vector<std::uint32_t>{17, 18}));
+    EXPECT_EQ(Sorted(region.Pixels()), (std::vector<std::uint32_t>{17, 18, 18}));
     EXPECT_EQ(region.Rects().size(), 1u);
+    EXPECT_EQ(Sorted(region.Pixels()), (std::vector<std::uint32_t>{17, 18})) << "once each";
     std::vector<PixelChange> apart = ChangesAt({{9, 9}});
     region.Add({apart, false});
     EXPECT_EQ(region.Rects()[0], (TRect{0, 0, kWidth, kHeight})) << "two rectangles, room for one";

@@ -14,7 +14,10 @@ void DamageRegion::Reserve(int width, int height, std::size_t pixels, std::size_
     width_ = width;
     height_ = height;
     pixels_.assign(pixels, 0);
+    sorting_.assign(rects > 0 ? pixels : 0, 0);
+    rowEnds_.assign(rects > 0 ? std::size_t(height) + 1 : 0, 0);
     rects_.assign(std::max<std::size_t>(rects, 1), {});
+    ratio_ = 2;
     covered_.assign(rects, 0);
     above_.reserve(rects);
     here_.reserve(rects);
@@ -54,8 +57,7 @@ void DamageRegion::Add(const DamageRegion& other) {
         Note(other.pixels_[i]);
 }
 
-std::span<const std::uint32_t> DamageRegion::Pixels() {
-    SortPixels();
+std::span<const std::uint32_t> DamageRegion::Pixels() const {
     return std::span<const std::uint32_t>(pixels_).first(whole_ ? 0 : count_);
 }
 
@@ -71,13 +73,33 @@ std::uint32_t DamageRegion::Area() {
     return area;
 }
 
+// By rows first, counted, then within each row, where a frame's few pixels come mostly in order
+// already; each pixel once.
 void DamageRegion::SortPixels() {
     if (sorted_)
         return;
     sorted_ = true;
-    auto end = pixels_.begin() + std::ptrdiff_t(count_);
-    std::sort(pixels_.begin(), end);
-    count_ = std::size_t(std::unique(pixels_.begin(), end) - pixels_.begin());
+    const auto width = std::uint32_t(width_);
+    std::fill(rowEnds_.begin(), rowEnds_.end(), 0);
+    for (std::size_t i = 0; i < count_; ++i)
+        ++rowEnds_[pixels_[i] / width + 1];
+    for (std::size_t y = 1; y < rowEnds_.size(); ++y)
+        rowEnds_[y] += rowEnds_[y - 1];
+    for (std::size_t i = 0; i < count_; ++i)
+        sorting_[rowEnds_[pixels_[i] / width]++] = pixels_[i];
+    std::swap(pixels_, sorting_);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+        std::uint32_t pixel = pixels_[i];
+        std::size_t at = i;
+        for (; at > 0 && pixels_[at - 1] > pixel; --at)
+            pixels_[at] = pixels_[at - 1];
+        pixels_[at] = pixel;
+    }
+    for (std::size_t i = 0; i < count_; ++i)
+        if (kept == 0 || pixels_[i] != pixels_[kept - 1])
+            pixels_[kept++] = pixels_[i];
+    count_ = kept;
 }
 
 // Rectangles at most twice the pixels that changed in them; where that takes more than the
@@ -88,7 +110,9 @@ void DamageRegion::MakeRects() {
         return;
     SortPixels();
     rectsMade_ = true;
-    for (std::uint32_t ratio = 2; ratio <= kMostRatio && !whole_; ratio *= 2) {
+    // The frames of a picture are alike: the search starts from half the ratio the last one took.
+    for (std::uint32_t ratio = std::max(2u, ratio_ / 2); ratio <= kMostRatio && !whole_;
+         ratio *= 2) {
         CoverRuns(ratio);
         if (!whole_ && rectCount_ <= kMostRects)
             return;

@@ -36,8 +36,9 @@ class DamageRegion {
 
     bool Whole() const { return whole_; }
     bool Empty() const { return !whole_ && count_ == 0; }
-    // The changed pixels by index (y * width + x), each once, in order; only while not whole.
-    std::span<const std::uint32_t> Pixels();
+    // The changed pixels by index (y * width + x), in no particular order, some perhaps more than
+    // once; none when whole.
+    std::span<const std::uint32_t> Pixels() const;
     // At most kMostRects rectangles that together cover every changed pixel; the whole window when
     // whole. Valid until the region changes.
     std::span<const TRect> Rects();
@@ -55,6 +56,9 @@ class DamageRegion {
 
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> pixels_;
+    // For the rectangles: the pixels by row, and where each row's end.
+    std::vector<std::uint32_t> sorting_;
+    std::vector<std::uint32_t> rowEnds_;
     std::size_t count_ = 0;
     bool whole_ = true;
     bool sorted_ = false;
