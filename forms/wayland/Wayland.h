@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct wl_display;
+
 namespace forms::wayland {
 
 struct Options {
@@ -17,5 +19,9 @@ struct Options {
 // backend's table; null when none answers within a few seconds. Throws forms::EOSError with a
 // one-line reason when one answers but cannot host the program.
 const host::Backend* Connect(const Options& options);
+
+// Whether a compositor answers the first question on a new connection within a few seconds: a
+// socket nobody serves counts as no compositor.
+bool Answers(wl_display* display);
 
 } // namespace forms::wayland
