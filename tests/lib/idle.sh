@@ -10,6 +10,8 @@
 #                                 $EPOCHREALTIME's form taken before the input that ended the last
 #   check_sigterm_ends_all WHAT   SIGTERM to the watcher: it ends with status 0, its saver too,
 #                                 with no line about either, and no process of it is left
+#   check_ends_with WHAT LINE     the watcher ends by itself, with status 1 and LINE, as when the
+#                                 test has ended its session
 # The man page does not mention TAVIK_IDLE_SECONDS: it counts the idle time in seconds for tests.
 
 idle_seconds=2
@@ -75,6 +77,15 @@ check_sigterm_ends_all() {
     check "$what: processes of the watcher still running" "" "$left"
     watcher_pid=
     saver_pid=
+}
+
+check_ends_with() {
+    local status=0
+    wait_until 15 "$1: the watcher ends" process_gone "$watcher_pid"
+    wait "$watcher_pid" || status=$?
+    check "$1: the watcher's exit status" 1 "$status"
+    check "$1: the watcher's line" "$2" "$(cat "$work/watcher.err")"
+    watcher_pid=
 }
 
 stop_watcher() {

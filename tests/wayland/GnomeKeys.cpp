@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kRemoteDesktop = "org.gnome.Mutter.RemoteDesktop";
 constexpr const char* kSession = "org.gnome.Mutter.RemoteDesktop.Session";
+constexpr std::uint32_t kShiftL = 0xFFE1;
 
 bool Call(sd_bus* bus, const char* path, const char* interface, const char* method,
           sd_bus_message** reply, const char* types, auto... args) {
@@ -50,7 +51,10 @@ int main() {
         return 1;
     std::string session = path;
     sd_bus_message_unref(reply);
-    if (!Call(bus, session.c_str(), kSession, "Start", nullptr, ""))
+    // Mutter gives the seat a keyboard with the session's first key: a client that binds it then
+    // would miss that key, so it is a Shift before anything is asked.
+    if (!Call(bus, session.c_str(), kSession, "Start", nullptr, "") ||
+        !Key(bus, session.c_str(), kShiftL))
         return 1;
     std::puts("ready");
     std::fflush(stdout);

@@ -135,14 +135,19 @@ start_pointer() {
         die "no virtual pointer: $(cat "$work/pointer.out")"
 }
 
-# pointer COMMAND...: one command to the virtual pointer (move DX DY, button CODE, wheel AXIS
-# STEPS), once the compositor has seen it.
-pointer() {
-    local done_before
-    done_before=$(grep -c '^done' "$work/pointer.out")
-    echo "$*" >&7
-    wait_until 10 "the pointer did $*" pointer_did $((done_before + 1))
+# tell NAME FD COMMAND...: one command to a helper that reads its commands from FD and writes
+# "done" to $work/NAME.out once the compositor has seen each; returns once it has seen this one.
+tell() {
+    local name=$1 fd=$2 done_before
+    shift 2
+    done_before=$(grep -c '^done' "$work/$name.out")
+    echo "$*" >&"$fd"
+    wait_until 10 "the $name did $*" helper_did "$name" $((done_before + 1))
 }
-pointer_did() { (($(grep -c '^done' "$work/pointer.out") >= $1)); }
+helper_did() { (($(grep -c '^done' "$work/$1.out") >= $2)); }
+
+# pointer COMMAND...: one command to the virtual pointer (move DX DY, button CODE, wheel AXIS
+# STEPS).
+pointer() { tell pointer 7 "$@"; }
 
 key() { wtype -s 50 "$@"; }
