@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `tavik --idle` in GNOME's compositor, a headless mutter on a session bus of its own, which tells
-# the idle time through org.gnome.Mutter.IdleMonitor. The saver comes after the idle time over a
-# window that had the focus: mutter's log of its focus and geometry says that it is not held
+# the idle time through org.gnome.Mutter.IdleMonitor. While a stand-in for GNOME's session
+# manager says that idling is inhibited (as while a video plays), no saver comes. Once it is not,
+# the saver comes after the idle time over a window that had the focus: mutter's log of its focus and geometry says that it is not held
 # back but put on top with the focus, over the whole output, and a key from mutter's remote
 # desktop ends it. The next comes only after a whole idle period more; SIGTERM ends the watcher
 # and its saver, and the watcher ends when mutter leaves the bus.
@@ -10,7 +11,7 @@ if [[ -z ${TAVIK_OWN_BUS:-} ]]; then
 fi
 source "$(dirname "$0")/lib.sh"
 source "$wayland_tests/../lib/idle.sh"
-: "${TAVIK_GNOME_KEYS:?}"
+: "${TAVIK_GNOME_KEYS:?}" "${TAVIK_SESSION_MANAGER:?}"
 trap 'stop_watcher; end_test' EXIT
 
 # start_mutter WIDTH HEIGHT: mutter on one virtual monitor of that size, as whoever runs the test:
@@ -59,9 +60,21 @@ exec 8>"$work/keys.in"
 wait_until 10 "mutter's remote desktop takes keys" grep -q '^ready' "$work/keys.out" ||
     die "no remote desktop session: $(cat "$work/keys.out")"
 
+mkfifo "$work/manager.in"
+"$TAVIK_SESSION_MANAGER" <"$work/manager.in" >"$work/manager.out" 2>&1 &
+helper_pids+=($!)
+exec 9>"$work/manager.in"
+wait_until 10 "the session manager's stand-in is on the bus" grep -q '^ready' "$work/manager.out" ||
+    die "no session manager: $(cat "$work/manager.out")"
+asked_inhibited() { (($(grep -c '^asked 8 yes$' "$work/manager.out") >= 2)); }
+
 start_watcher
 check_watches "GNOME's idle monitor on the session bus"
-wait_saver_starts "after the idle time"
+wait_until 30 "the watcher asks twice whether idling is inhibited" asked_inhibited
+check "savers the watcher runs while idling is inhibited" 0 "$(watcher_children | wc -l)"
+tell manager 9 release
+wait_saver_starts "after the idle time, once nothing inhibits idling"
+check "the session manager's last answer" "asked 8 no" "$(grep '^asked' "$work/manager.out" | tail -1)"
 wait_until 20 "the saver's window has the focus, at 0,0 640x480" saver_in_front
 saver_window=$(focused_window)
 check "mutter lets the saver's window $saver_window take the focus and the top" yes \
