@@ -53,19 +53,10 @@ weston-simple-shm >"$work/window.log" 2>&1 &
 helper_pids+=($!)
 wait_until 20 "a window has the focus" grep -q 'Focus --> W' "$compositor_log"
 first_window=$(focused_window)
-mkfifo "$work/keys.in"
-"$TAVIK_GNOME_KEYS" <"$work/keys.in" >"$work/keys.out" 2>&1 &
-helper_pids+=($!)
-exec 8>"$work/keys.in"
-wait_until 10 "mutter's remote desktop takes keys" grep -q '^ready' "$work/keys.out" ||
-    die "no remote desktop session: $(cat "$work/keys.out")"
-
-mkfifo "$work/manager.in"
-"$TAVIK_SESSION_MANAGER" <"$work/manager.in" >"$work/manager.out" 2>&1 &
-helper_pids+=($!)
-exec 9>"$work/manager.in"
-wait_until 10 "the session manager's stand-in is on the bus" grep -q '^ready' "$work/manager.out" ||
-    die "no session manager: $(cat "$work/manager.out")"
+start_helper keys 8 "$TAVIK_GNOME_KEYS"
+helper_pids+=("$helper_pid")
+start_helper manager 9 "$TAVIK_SESSION_MANAGER"
+helper_pids+=("$helper_pid")
 asked_inhibited() { (($(grep -c '^asked 8 yes$' "$work/manager.out") >= 2)); }
 
 start_watcher
