@@ -15,5 +15,8 @@ saver_pid=$(pgrep -n -x -f "tavik /s")
 check "the idle daemon's saver is running" yes "$( [[ -n $saver_pid ]] && echo yes || echo no)"
 key -k Escape
 wait_until 10 "a key ends it" process_gone "$saver_pid" && pass "a key ended it"
+# swayidle -w waits for its command: once it has started the next saver, a second later, it takes
+# no signal, so the compositor goes first, which ends that saver and then swayidle.
+stop_compositor
 
 finish
