@@ -30,6 +30,20 @@ install(CODE "
   file(CREATE_LINK ${tavik_hack_from_bin}
        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tavik\" SYMBOLIC)")
 
+# Starting when the session is idle, at login: an XDG autostart entry to copy into
+# ~/.config/autostart, and a systemd user unit to enable; neither runs until the user says so.
+# Both name the program on the PATH by its installed path, known only as it is installed.
+set(TAVIK_AUTOSTART_DIR ${CMAKE_INSTALL_DATADIR}/tavik)
+set(TAVIK_USER_UNIT_DIR lib/systemd/user)
+install(CODE "
+  set(TAVIK_PATH \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tavik\")
+  foreach(file tavik-idle.desktop tavik-idle.service)
+    configure_file(${PROJECT_SOURCE_DIR}/shell/session/\${file}.in
+                   ${PROJECT_BINARY_DIR}/session/\${file} @ONLY)
+  endforeach()")
+install(FILES ${PROJECT_BINARY_DIR}/session/tavik-idle.desktop DESTINATION ${TAVIK_AUTOSTART_DIR})
+install(FILES ${PROJECT_BINARY_DIR}/session/tavik-idle.service DESTINATION ${TAVIK_USER_UNIT_DIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavik)
 set(CPACK_PACKAGE_VENDOR Tavik)
@@ -39,8 +53,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "A white landscape line scrolls to the left across a black screen while a little silver\n"
     "bicycle rides on it at the centre. The picture is the same, pixel for pixel, as the\n"
     "Windows screen saver of the same name draws. Tavik runs on its own (tavik /s) on Wayland\n"
-    "and X11, started by an idle daemon such as swayidle, and as a display hack of\n"
-    "XScreenSaver.")
+    "and X11, started by an idle daemon such as swayidle or by itself when the session is\n"
+    "idle (tavik --idle, GNOME included), and as a display hack of XScreenSaver.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -17,6 +17,11 @@ packages=(
   xscreensaver-data-extra
   # the Linux program on Wayland, and its tests: headless sway and weston, screenshots, keys, idle
   libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle weston grim wtype
+  # starting when idle: GNOME's idle monitor through sd-bus, X11's through libXss; its tests in a
+  # headless mutter on a session bus of its own (busctl is systemd's)
+  libsystemd-dev libxss-dev mutter dbus-daemon systemd
+  # the check of the autostart entry the install carries
+  desktop-file-utils
   # what the Wayland tests ask sway's outputs with, and Mesa's software rasterizer, on which the
   # headless weston of the tests renders with GL
   jq libegl-mesa0 libgl1-mesa-dri

@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view kSaverStart = "/s";
 // Window ids travel in 32 bits on the wire.
 constexpr unsigned long kLargestWindowId = 0xFFFFFFFFul;
+constexpr unsigned kMinutesInADay = 24 * 60;
 
 // XScreenSaver's hacks take their options with one dash or two.
 bool IsOption(std::string_view arg, std::string_view name) {
@@ -51,6 +52,15 @@ ProgramOptions Invalid(std::string error) {
 
 } // namespace
 
+std::optional<unsigned> ParseIdleMinutes(std::string_view text) {
+    unsigned value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 ||
+        value > kMinutesInADay)
+        return std::nullopt;
+    return value;
+}
+
 std::optional<unsigned long> ParseWindowId(std::string_view text) {
     int base = 10;
     if (text.starts_with("0x") || text.starts_with("0X")) {
@@ -68,6 +78,7 @@ std::optional<unsigned long> ParseWindowId(std::string_view text) {
 ProgramOptions ReadProgramOptions(std::span<const std::string_view> args,
                                   const char* xscreensaverWindow) {
     bool hack = false;
+    std::optional<unsigned> idleMinutes;
     std::optional<unsigned long> window;
     std::optional<std::string_view> other;
     std::string output;
@@ -87,7 +98,14 @@ ProgramOptions ReadProgramOptions(std::span<const std::string_view> args,
             help.mode = ProgramOptions::Mode::Help;
             return help;
         }
-        if (IsOption(arg, "root")) {
+        if (IsOption(arg, "idle")) {
+            if (i + 1 == args.size())
+                return Invalid(std::string(arg) + " needs the minutes without input");
+            idleMinutes = ParseIdleMinutes(args[++i]);
+            if (!idleMinutes)
+                return Invalid("bad idle time '" + std::string(args[i]) +
+                               "': whole minutes, from 1 to 1440");
+        } else if (IsOption(arg, "root")) {
             hack = true;
         } else if (IsOption(arg, "window-id")) {
             hack = true;
@@ -103,6 +121,13 @@ ProgramOptions ReadProgramOptions(std::span<const std::string_view> args,
 
     ProgramOptions options;
     options.output = output;
+    if (idleMinutes) {
+        if (hack || other)
+            return Invalid("--idle takes no other option but --output; see --help");
+        options.mode = ProgramOptions::Mode::Idle;
+        options.idleMinutes = *idleMinutes;
+        return options;
+    }
     if (!hack) {
         options.formCommandLine = Joined(formArgs);
         return options;
@@ -125,12 +150,14 @@ ProgramOptions ReadProgramOptions(std::span<const std::string_view> args,
 }
 
 std::string_view Usage() {
-    return "usage: tavik [--output NAME] [/s | --root | --window-id ID | --help]\n"
+    return "usage: tavik [--output NAME] [/s | --idle MINUTES | --root | --window-id ID | --help]\n"
            "  /s, /S, s, S     the saver, full screen, until a key, a button or a move of\n"
            "                   the pointer\n"
            "  --output NAME    on Wayland, the output the saver draws on (as the compositor\n"
            "                   names it, e.g. DP-1); by default the first the compositor lists.\n"
            "                   Every other output shows black.\n"
+           "  --idle MINUTES   stay in the session and run the saver, as /s does, after\n"
+           "                   MINUTES without input, again and again; ends on SIGTERM\n"
            "  --root           as an XScreenSaver hack: draw into $XSCREENSAVER_WINDOW, or\n"
            "                   into the root window when it is not set\n"
            "  --window-id ID   as an XScreenSaver hack: draw into window ID (decimal, or\n"

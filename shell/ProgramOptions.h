@@ -13,6 +13,7 @@ struct ProgramOptions {
     enum class Mode {
         Saver,   // the form decides from the first argument, as on Windows
         Hack,    // draw into an existing window at once
+        Idle,    // stay in the session and run the saver whenever it has been idle a while
         Help,    // print the usage and end
         Invalid, // say why and end with status 1
     };
@@ -24,14 +25,18 @@ struct ProgramOptions {
     std::string formCommandLine;
     Target target = Target::Root; // hack mode: the root window, or `window`
     unsigned long window = 0;
-    std::string error;  // invalid: one line
-    std::string output; // the output the saver takes, by name; empty: the first
+    std::string error;        // invalid: one line
+    std::string output;       // the output the saver takes, by name; empty: the first
+    unsigned idleMinutes = 0; // idle mode: how long without input before the saver starts
 };
 
 // args holds argv[0] and the arguments; xscreensaverWindow is the environment's
 // XSCREENSAVER_WINDOW, or null when it is not set.
 ProgramOptions ReadProgramOptions(std::span<const std::string_view> args,
                                   const char* xscreensaverWindow);
+
+// Minutes of idle time, a whole number from 1 to a day's.
+std::optional<unsigned> ParseIdleMinutes(std::string_view text);
 
 // A window id, decimal or hexadecimal after 0x; X has no window 0.
 std::optional<unsigned long> ParseWindowId(std::string_view text);

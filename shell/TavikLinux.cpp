@@ -3,6 +3,7 @@
 #include "forms/Forms.h"
 #include "forms/host/Host.h"
 #include "saver/MainUnit.h"
+#include "shell/IdleSaver.h"
 #include "shell/LinuxDisplay.h"
 #include "shell/ProgramOptions.h"
 #include "shell/StartUp.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +46,28 @@ int RunForms(const tavik::ProgramOptions& options) {
     return 0;
 }
 
+// The saver the idle watcher runs is this program with /s and the watcher's own output. The tests
+// count the idle time in seconds, through TAVIK_IDLE_SECONDS.
+tavik::IdleOptions IdleOptionsOf(const tavik::ProgramOptions& options, std::string_view program) {
+    tavik::IdleOptions idle;
+    idle.idleMs = std::uint64_t(options.idleMinutes) * 60'000;
+    if (const char* seconds = std::getenv("TAVIK_IDLE_SECONDS"); seconds != nullptr && *seconds)
+        idle.idleMs = std::strtoull(seconds, nullptr, 10) * 1000;
+    idle.saverCommand = {std::string(program), "/s"};
+    if (!options.output.empty())
+        idle.saverCommand.insert(idle.saverCommand.end(), {"--output", options.output});
+    return idle;
+}
+
+int RunIdle(const tavik::ProgramOptions& options, std::string_view program) {
+    try {
+        return tavik::RunIdle(IdleOptionsOf(options, program));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +81,8 @@ int main(int argc, char** argv) {
     case tavik::ProgramOptions::Mode::Invalid:
         std::fprintf(stderr, "%s: %s\n", kProgram, options.error.c_str());
         return 1;
+    case tavik::ProgramOptions::Mode::Idle:
+        return RunIdle(options, args[0]);
     case tavik::ProgramOptions::Mode::Saver:
     case tavik::ProgramOptions::Mode::Hack:
         break;

@@ -106,8 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProgramOptions, UsageNamesEveryOption) {
     std::string_view usage = tavik::Usage();
-    for (std::string_view option : {"/s", "--root", "--window-id", "--help", "XSCREENSAVER_WINDOW",
-                                    "--output", "WAYLAND_DISPLAY", "DISPLAY", "TAVIK_DISPLAY"})
+    for (std::string_view option :
+         {"/s", "--idle", "--root", "--window-id", "--help", "XSCREENSAVER_WINDOW", "--output",
+          "WAYLAND_DISPLAY", "DISPLAY", "TAVIK_DISPLAY"})
         EXPECT_NE(usage.find(option), std::string_view::npos) << option;
 }
 
@@ -123,4 +124,46 @@ TEST(ProgramOptions, OutputNamesTheSaversOutput) {
     }
     std::vector<std::string_view> bare{"tavik", "/s", "--output"};
     EXPECT_EQ(tavik::ReadProgramOptions(bare, nullptr).mode, Mode::Invalid);
+}
+
+// The idle watcher takes whole minutes, up to a day's, and no option but the saver's output.
+TEST(ProgramOptions, IdleTakesWholeMinutesAndTheOutputAlone) {
+    struct IdleCase {
+        std::vector<std::string_view> args;
+        Mode mode;
+        unsigned minutes;
+        std::string output;
+    };
+    const IdleCase cases[] = {
+        {{"--idle", "5"}, Mode::Idle, 5, ""},
+        {{"-idle", "1"}, Mode::Idle, 1, ""},
+        {{"--idle", "1440"}, Mode::Idle, 1440, ""},
+        {{"--output", "DP-2", "--idle", "10"}, Mode::Idle, 10, "DP-2"},
+        {{"--idle", "10", "-output", "DP-2"}, Mode::Idle, 10, "DP-2"},
+        {{"--idle"}, Mode::Invalid, 0, ""},
+        {{"--idle", ""}, Mode::Invalid, 0, ""},
+        {{"--idle", "0"}, Mode::Invalid, 0, ""},
+        {{"--idle", "1441"}, Mode::Invalid, 0, ""},
+        {{"--idle", "-5"}, Mode::Invalid, 0, ""},
+        {{"--idle", "+5"}, Mode::Invalid, 0, ""},
+        {{"--idle", "5m"}, Mode::Invalid, 0, ""},
+        {{"--idle", "4294967301"}, Mode::Invalid, 0, ""},
+        {{"--idle", "5", "/s"}, Mode::Invalid, 0, ""},
+        {{"/s", "--idle", "5"}, Mode::Invalid, 0, ""},
+        {{"--idle", "5", "--root"}, Mode::Invalid, 0, ""},
+        {{"--idle", "5", "--help"}, Mode::Help, 0, ""},
+    };
+    for (const IdleCase& c : cases) {
+        OptionsCase options{c.args, nullptr, c.mode, ""};
+        SCOPED_TRACE(testing::PrintToString(options));
+        ProgramOptions read = Read(options);
+        EXPECT_EQ(read.mode, c.mode) << read.error;
+        EXPECT_EQ(read.idleMinutes, c.minutes);
+        if (c.mode == Mode::Idle) {
+            EXPECT_EQ(read.output, c.output);
+        }
+        if (c.mode == Mode::Invalid) {
+            EXPECT_EQ(read.error.find('\n'), std::string::npos) << "one line";
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "forms/Types.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -82,6 +83,17 @@ bool WaitReadable(int fd, std::optional<std::uint64_t> deadline) {
     pollfd fds[2] = {{fd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
     int ready = poll(fds, signalPipe[0] >= 0 ? 2 : 1, TimeoutUntil(deadline));
     return ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+void WaitReady(std::span<pollfd> fds, std::optional<std::uint64_t> deadline) {
+    std::array<pollfd, kMostWaited + 1> all{};
+    std::size_t count = std::min(fds.size(), kMostWaited);
+    std::copy_n(fds.begin(), count, all.begin());
+    if (signalPipe[0] >= 0)
+        all[count++] = {signalPipe[0], POLLIN, 0};
+    int ready = poll(all.data(), nfds_t(count), TimeoutUntil(deadline));
+    for (std::size_t i = 0; i < std::min(fds.size(), kMostWaited); ++i)
+        fds[i].revents = ready > 0 ? all[i].revents : short(0);
 }
 
 } // namespace forms::posix

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+
+#include <poll.h>
 
 namespace forms::posix {
 
@@ -21,5 +24,10 @@ bool TakeCloseRequest();
 // Waits until fd has something to read, a close signal arrives, or the monotonic clock reaches
 // deadline (milliseconds; none: no limit). Tells whether fd is readable.
 bool WaitReadable(int fd, std::optional<std::uint64_t> deadline);
+
+// The same wait on several descriptors, each for the events it asks: their revents say which are
+// ready. At most kMostWaited of them.
+constexpr std::size_t kMostWaited = 7;
+void WaitReady(std::span<pollfd> fds, std::optional<std::uint64_t> deadline);
 
 } // namespace forms::posix

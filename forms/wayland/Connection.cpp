@@ -184,22 +184,6 @@ void Flush() {
         ConnectionLost();
 }
 
-// The first question, answered within a while: a socket nobody serves counts as no compositor.
-bool Answers(wl_display* display) {
-    static const wl_callback_listener listener = {
-        [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
-    bool answered = false;
-    wl_callback* done = wl_display_sync(display);
-    wl_callback_add_listener(done, &listener, &answered);
-    std::uint64_t deadline = posix::NowMs() + kAnswerWithinMs;
-    int fd = wl_display_get_fd(display);
-    while (!answered && wl_display_flush(display) >= 0 && posix::WaitReadable(fd, deadline))
-        if (wl_display_dispatch(display) < 0)
-            break;
-    wl_callback_destroy(done);
-    return answered;
-}
-
 void Close() {
     Globals& g = Wl();
     DestroyWindows();
@@ -256,6 +240,21 @@ void CheckGlobals() {
 }
 
 } // namespace
+
+bool Answers(wl_display* display) {
+    static const wl_callback_listener listener = {
+        [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+    bool answered = false;
+    wl_callback* done = wl_display_sync(display);
+    wl_callback_add_listener(done, &listener, &answered);
+    std::uint64_t deadline = posix::NowMs() + kAnswerWithinMs;
+    int fd = wl_display_get_fd(display);
+    while (!answered && wl_display_flush(display) >= 0 && posix::WaitReadable(fd, deadline))
+        if (wl_display_dispatch(display) < 0)
+            break;
+    wl_callback_destroy(done);
+    return answered;
+}
 
 Globals& Wl() {
     static Globals globals;

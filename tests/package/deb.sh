@@ -24,8 +24,10 @@ check "Architecture" "$architecture" "$(field Architecture)"
 check "the package's files, with their modes and owners" \
     "$(printf '%s\n' \
         "lrwxrwxrwx root/root ./usr/bin/tavik" \
+        "-rw-r--r-- root/root ./usr/lib/systemd/user/tavik-idle.service" \
         "-rwxr-xr-x root/root ./usr/libexec/xscreensaver/tavik" \
         "-rw-r--r-- root/root ./usr/share/man/man6/tavik.6x.gz" \
+        "-rw-r--r-- root/root ./usr/share/tavik/tavik-idle.desktop" \
         "-rw-r--r-- root/root ./usr/share/xscreensaver/config/tavik.xml")" \
     "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)"
 
@@ -66,5 +68,5 @@ done
 
 unpacked=$work/root
 dpkg-deb -x "$deb" "$unpacked" || die "dpkg-deb -x failed"
-check_installed "$unpacked/usr"
+check_installed "$unpacked/usr" /usr
 finish

@@ -1,17 +1,32 @@
 # Checks of an installed Tavik below ROOT (a prefix in a staging directory, or an unpacked
 # package's /usr): the program runs, its description is one XScreenSaver's settings tool reads,
-# and its manual page is well formed and says what the program does. Sourced after checks.sh;
-# needs TAVIK_VERSION.
+# its manual page is well formed and says what the program does, and its entries for starting at
+# login run it when idle. Sourced after checks.sh; needs TAVIK_VERSION.
 
-# check_installed ROOT
+# check_installed ROOT PREFIX: PREFIX is where ROOT will stand once installed.
 check_installed() {
-    local root=$1
+    local root=$1 prefix=$2
     local program=$root/libexec/xscreensaver/tavik
     local xml=$root/share/xscreensaver/config/tavik.xml
     local man=$root/share/man/man6/tavik.6x.gz
     check_program "$program"
     check_description "$xml"
     check_manual "$man" "$program_usage"
+    check_session_entries "$root" "$prefix/bin/tavik"
+}
+
+# check_session_entries ROOT PROGRAM: the autostart entry and the systemd user unit run
+# PROGRAM, the installed path of the program on the PATH, when idle; the entry is a valid one.
+check_session_entries() {
+    local desktop=$1/share/tavik/tavik-idle.desktop unit=$1/lib/systemd/user/tavik-idle.service
+    check "desktop-file-validate's words on the autostart entry" "" \
+        "$(desktop-file-validate "$desktop" 2>&1)"
+    check "the autostart entry's command" "$2 --idle 5" "$(sed -n 's/^Exec=//p' "$desktop")"
+    check "the user unit's command" "$2 --idle 5" "$(sed -n 's/^ExecStart=//p' "$unit")"
+    check "the user unit ends with the graphical session" graphical-session.target \
+        "$(sed -n 's/^PartOf=//p' "$unit")"
+    check "the user unit, once enabled, starts with the graphical session" \
+        graphical-session.target "$(sed -n 's/^WantedBy=//p' "$unit")"
 }
 
 # check_program PROGRAM: its usage goes to program_usage.

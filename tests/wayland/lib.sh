@@ -124,25 +124,38 @@ wait_saver_covers() { wait_until 20 "the saver covers the screen" saver_covers; 
 
 # --- input ---
 
+# start_helper NAME FD PROGRAM: a helper that takes commands (tell, below) on FD as its standard
+# input and writes "ready" to $work/NAME.out once it can; its process id goes to helper_pid.
+start_helper() {
+    local name=$1 fd=$2 program=$3
+    mkfifo "$work/$name.in"
+    "$program" <"$work/$name.in" >"$work/$name.out" 2>&1 &
+    helper_pid=$!
+    eval "exec $fd>\"\$work/\$name.in\""
+    wait_until 10 "the $name is ready" grep -q '^ready' "$work/$name.out" ||
+        die "no $name: $(cat "$work/$name.out")"
+}
+
 # start_pointer: the tests' virtual pointer, alive until the test ends; commands go to it
 # through pointer (below).
 start_pointer() {
-    mkfifo "$work/pointer.in"
-    "$TAVIK_POINTER" <"$work/pointer.in" >"$work/pointer.out" 2>&1 &
-    pointer_pid=$!
-    exec 7>"$work/pointer.in"
-    wait_until 10 "the virtual pointer is ready" grep -q '^ready' "$work/pointer.out" ||
-        die "no virtual pointer: $(cat "$work/pointer.out")"
+    start_helper pointer 7 "$TAVIK_POINTER"
+    pointer_pid=$helper_pid
 }
 
-# pointer COMMAND...: one command to the virtual pointer (move DX DY, button CODE, wheel AXIS
-# STEPS), once the compositor has seen it.
-pointer() {
-    local done_before
-    done_before=$(grep -c '^done' "$work/pointer.out")
-    echo "$*" >&7
-    wait_until 10 "the pointer did $*" pointer_did $((done_before + 1))
+# tell NAME FD COMMAND...: one command to a helper that reads its commands from FD and writes
+# "done" to $work/NAME.out once the compositor has seen each; returns once it has seen this one.
+tell() {
+    local name=$1 fd=$2 done_before
+    shift 2
+    done_before=$(grep -c '^done' "$work/$name.out")
+    echo "$*" >&"$fd"
+    wait_until 10 "the $name did $*" helper_did "$name" $((done_before + 1))
 }
-pointer_did() { (($(grep -c '^done' "$work/pointer.out") >= $1)); }
+helper_did() { (($(grep -c '^done' "$work/$1.out") >= $2)); }
+
+# pointer COMMAND...: one command to the virtual pointer (move DX DY, button CODE, wheel AXIS
+# STEPS).
+pointer() { tell pointer 7 "$@"; }
 
 key() { wtype -s 50 "$@"; }
