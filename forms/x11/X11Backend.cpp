@@ -24,9 +24,11 @@
 
 namespace forms::x11 {
 
-// One form's window: its own top-level window, or the foreign window it draws into.
+// One form's window: its own top-level window, or the foreign window it draws into. A window that
+// covers the screen spans the whole X screen, black but for the saver's monitor, where the form's
+// pixels stand.
 struct X11Window : host::BackendWindow {
-    PlatformWindow* host = nullptr;
+    PlatformWindow* handle = nullptr; // the host's name for it
     Window xid = 0;
     platform::WindowLook look;
     TPosition placement = poDesigned;
@@ -38,8 +40,9 @@ struct X11Window : host::BackendWindow {
     bool wantsInput = false; // a full-screen surface that takes the keyboard and pointer
     bool hasInput = false;
     unsigned states = 0; // the _NET_WM_STATE bits asked for
-    TRect rect;          // the client area, screen coordinates
+    TRect rect;          // the X window, screen coordinates
     TRect normalRect;    // the same while not maximised
+    TPoint origin;       // where the form's client area stands in the X window
     int width = 0;       // the client area's size as the host has it
     int height = 0;
     std::unique_ptr<Image> image;
@@ -77,14 +80,19 @@ X11Window* WindowOf(Window xid) {
     return nullptr;
 }
 
-std::span<const host::Monitor> Monitors() {
-    if (monitors.empty()) {
+TRect ScreenRect() {
+    if (screenRect.Right == 0) {
         const Connection& c = Connection::Get();
-        if (screenRect.Right == 0)
-            screenRect = {0, 0, DisplayWidth(c.display(), c.screen()),
-                          DisplayHeight(c.display(), c.screen())};
-        monitors.push_back({"screen", screenRect, 1.0, true});
+        screenRect = {0, 0, DisplayWidth(c.display(), c.screen()),
+                      DisplayHeight(c.display(), c.screen())};
     }
+    return screenRect;
+}
+
+// Read again after every change the server reports.
+std::span<const host::Monitor> Monitors() {
+    if (monitors.empty())
+        monitors = Connection::Get().monitors().Read(ScreenRect());
     return monitors;
 }
 
@@ -219,15 +227,25 @@ void SetWmStates(X11Window& w, unsigned wanted) {
 // ---------------------------------------------------------------------------------------------
 // Size, input and pointer
 
-void Resize(X11Window& w, TRect rect) {
-    bool sized = rect.Width() != w.width || rect.Height() != w.height;
+// The X window stands at rect and the form's client area at client, both in screen coordinates.
+// Pixels the same size as before but elsewhere in the X window are shown again whole.
+void Resize(X11Window& w, TRect rect, TRect client) {
+    bool sized = client.Width() != w.width || client.Height() != w.height;
+    TPoint origin{client.Left - rect.Left, client.Top - rect.Top};
+    bool moved = origin.x != w.origin.x || origin.y != w.origin.y;
     w.rect = rect;
-    w.width = rect.Width();
-    w.height = rect.Height();
+    w.origin = origin;
+    w.width = client.Width();
+    w.height = client.Height();
     if (sized)
         w.image->Resize(w.width, w.height);
-    host::Placed(w.host, rect, w.width, w.height);
+    w.image->Place(origin, rect.Width(), rect.Height());
+    host::Placed(w.handle, client, w.width, w.height);
+    if (moved && !sized)
+        host::Exposed(w.handle);
 }
+
+void Resize(X11Window& w, TRect rect) { Resize(w, rect, rect); }
 
 // A full-screen surface takes the keyboard focus and the keyboard and pointer, so that input
 // reaches it whether or not a window manager gives it the focus. The server refuses both until
@@ -271,7 +289,7 @@ Cursor ArrowCursor() {
 void AdoptForeignWindow(X11Window& w) {
     const Connection& c = Connection::Get();
     const Options& options = c.options();
-    w.xid = options.host == HostKind::Root ? c.root() : Window(options.hostWindow);
+    w.xid = options.mainWindow == MainWindow::Root ? c.root() : Window(options.givenWindow);
     w.foreign = true;
     w.viewable = true;
     XWindowAttributes attributes{};
@@ -303,8 +321,6 @@ void CreateOwnWindow(X11Window& w, const platform::WindowSpec& spec) {
     w.xid = XCreateWindow(display, c.root(), left, top, unsigned(width), unsigned(height), 0,
                           CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
                           &attributes);
-    // The screen's own size changes come as the root window's.
-    XSelectInput(display, c.root(), StructureNotifyMask);
     w.normalRect = {left, top, left + width, top + height};
     SetIdentity(w.xid, spec);
     Visual* visual = DefaultVisual(display, c.screen());
@@ -313,24 +329,54 @@ void CreateOwnWindow(X11Window& w, const platform::WindowSpec& spec) {
     Resize(w, w.normalRect);
 }
 
+// A maximised window fills the saver's monitor; one that covers the screen spans all of it.
+// Without a window manager the window goes where it asks, and a window manager that knows none of
+// the states asked for takes this as the next best.
+void Place(X11Window& w) {
+    TRect client = w.look.Maximized() ? SaverMonitorRect() : w.normalRect;
+    TRect rect = w.look.CoversScreen() ? ScreenRect() : client;
+    XMoveResizeWindow(TheDisplay(), w.xid, rect.Left, rect.Top, unsigned(rect.Width()),
+                      unsigned(rect.Height()));
+    Resize(w, rect, client);
+}
+
+// Under a window manager a full-screen window covers one monitor; this asks for all of them, by
+// the numbers Xinerama gives monitors, which follow RandR's order.
+void SpanMonitors(const X11Window& w) {
+    std::span<const host::Monitor> all = Monitors();
+    if (!w.look.CoversScreen() || !w.shown || all.size() < 2)
+        return;
+    auto edge = [all](auto better) {
+        return long(std::min_element(all.begin(), all.end(), better) - all.begin());
+    };
+    const Connection& c = Connection::Get();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w.xid;
+    event.xclient.message_type = c.atoms().netWmFullscreenMonitors;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = edge([](auto& a, auto& b) { return a.rect.Top < b.rect.Top; });
+    event.xclient.data.l[1] = edge([](auto& a, auto& b) { return a.rect.Bottom > b.rect.Bottom; });
+    event.xclient.data.l[2] = edge([](auto& a, auto& b) { return a.rect.Left < b.rect.Left; });
+    event.xclient.data.l[3] = edge([](auto& a, auto& b) { return a.rect.Right > b.rect.Right; });
+    event.xclient.data.l[4] = 1; // asked by an application
+    XSendEvent(c.display(), c.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+}
+
 void ApplyOwnLook(X11Window& w, const platform::WindowLook& look) {
     w.look = look;
     bool framed = look.Framed();
-    bool maximize = look.Maximized();
     bool onTop = look.OnTop();
     SetDecorations(w);
     unsigned states = onTop ? unsigned(kAbove) : 0u;
-    if (maximize)
+    if (look.Maximized())
         states |= framed ? unsigned(kMaximizedVert | kMaximizedHorz) : unsigned(kFullscreen);
     SetWmStates(w, states);
-    // Without a window manager the window goes where it asks, and a window manager that knows
-    // none of the states above takes this as the next best.
-    TRect target = maximize ? SaverMonitorRect() : w.normalRect;
-    XMoveResizeWindow(TheDisplay(), w.xid, target.Left, target.Top, unsigned(target.Width()),
-                      unsigned(target.Height()));
+    SpanMonitors(w);
+    Place(w);
     if (onTop)
         XRaiseWindow(TheDisplay(), w.xid);
-    Resize(w, target);
     SetSizeHints(w);
     w.wantsInput = look.CoversScreen();
     TakeInput(w);
@@ -358,7 +404,7 @@ TShiftState ShiftOf(unsigned state) {
 
 void OnKeyPress(X11Window& w, XKeyEvent& event) {
     auto keysym = std::uint32_t(XLookupKeysym(&event, 0));
-    host::KeyDown(w.host, keys::VirtualKeyOf(keysym), ShiftOf(event.state));
+    host::KeyDown(w.handle, keys::VirtualKeyOf(keysym), ShiftOf(event.state));
 }
 
 // X numbers the buttons 1 to 9: left, middle, right, the wheel's four turns, back and forward.
@@ -371,7 +417,8 @@ void OnButtonPress(X11Window& w, const XButtonEvent& event) {
         host::PointerButton::Forward};
     if (event.button < 1 || event.button > std::size(kButtons))
         return;
-    host::ButtonDown(w.host, kButtons[event.button - 1], ShiftOf(event.state), event.x, event.y);
+    host::ButtonDown(w.handle, kButtons[event.button - 1], ShiftOf(event.state),
+                     event.x - w.origin.x, event.y - w.origin.y);
 }
 
 // Where the window's client area now is, in screen coordinates.
@@ -393,20 +440,20 @@ void OnConfigure(X11Window& w, const XConfigureEvent& event) {
     Resize(w, {origin.x, origin.y, origin.x + event.width, origin.y + event.height});
 }
 
-// A new screen size: a maximised window follows its monitor.
-void OnScreenConfigure(const XConfigureEvent& event) {
-    screenRect = {0, 0, event.width, event.height};
+// New monitors or a new screen size: a maximised window follows the saver's monitor, and one
+// that covers the screen the screen too. When the saver's monitor is gone, the host closes it.
+void OnScreenChange(const XEvent& event) {
+    if (event.type == ConfigureNotify)
+        screenRect = {0, 0, event.xconfigure.width, event.xconfigure.height};
     monitors.clear();
     host::MonitorsChanged();
     if (host::SaverMonitor() == nullptr)
         return;
-    TRect rect = SaverMonitorRect();
     for (X11Window* w : windows) {
-        if (w->foreign || !w->look.Maximized())
+        if (w->foreign || w->gone || !w->look.Maximized())
             continue;
-        XMoveResizeWindow(TheDisplay(), w->xid, rect.Left, rect.Top, unsigned(rect.Width()),
-                          unsigned(rect.Height()));
-        Resize(*w, rect);
+        SpanMonitors(*w);
+        Place(*w);
     }
 }
 
@@ -415,24 +462,24 @@ void OnGone(X11Window& w) {
         return;
     w.gone = true;
     w.image->DrawableGone();
-    host::Destroyed(w.host);
+    host::Destroyed(w.handle);
 }
 
 void OnClientMessage(X11Window& w, const XClientMessageEvent& event) {
     const Atoms& atoms = Connection::Get().atoms();
     if (event.message_type == atoms.wmProtocols && Atom(event.data.l[0]) == atoms.wmDeleteWindow)
-        host::CloseRequested(w.host);
+        host::CloseRequested(w.handle);
 }
 
 void Dispatch(XEvent& event) {
-    if (event.type == ConfigureNotify && event.xconfigure.window == Connection::Get().root())
-        OnScreenConfigure(event.xconfigure);
+    if (Connection::Get().monitors().Changed(event))
+        OnScreenChange(event);
     X11Window* w = WindowOf(event.xany.window);
     if (w == nullptr || w->gone)
         return;
     switch (event.type) {
     case Expose:
-        host::Exposed(w->host);
+        host::Exposed(w->handle);
         break;
     case ConfigureNotify:
         OnConfigure(*w, event.xconfigure);
@@ -442,13 +489,14 @@ void Dispatch(XEvent& event) {
         break;
     case MapNotify:
         w->viewable = true;
-        host::Viewable(w->host, true);
+        host::Viewable(w->handle, true);
+        SpanMonitors(*w);
         TakeInput(*w);
         break;
     case UnmapNotify:
         if (!w->foreign) {
             w->viewable = false;
-            host::Viewable(w->host, false);
+            host::Viewable(w->handle, false);
         }
         break;
     case VisibilityNotify:
@@ -466,13 +514,14 @@ void Dispatch(XEvent& event) {
         OnButtonPress(*w, event.xbutton);
         break;
     case MotionNotify:
-        host::MouseMove(w->host, ShiftOf(event.xmotion.state), event.xmotion.x, event.xmotion.y);
+        host::MouseMove(w->handle, ShiftOf(event.xmotion.state), event.xmotion.x - w->origin.x,
+                        event.xmotion.y - w->origin.y);
         break;
     case EnterNotify:
         // The pointer is over the window without having moved: the window appeared, moved or
         // changed under it. Windows reports that as a move to where the pointer already is.
-        host::MouseMove(w->host, ShiftOf(event.xcrossing.state), event.xcrossing.x,
-                        event.xcrossing.y);
+        host::MouseMove(w->handle, ShiftOf(event.xcrossing.state), event.xcrossing.x - w->origin.x,
+                        event.xcrossing.y - w->origin.y);
         break;
     case ClientMessage:
         OnClientMessage(*w, event.xclient);
@@ -490,14 +539,14 @@ void ApplyCursor(host::BackendWindow* window, TCursor cursor);
 // The table
 
 // The main form of a hack draws into the window it was given; every other form gets its own.
-host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host) {
+host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* handle) {
     auto w = std::make_unique<X11Window>();
-    w->host = host;
+    w->handle = handle;
     w->placement = spec.placement;
-    bool hosted = Connection::Get().options().host != HostKind::Own &&
-                  std::none_of(windows.begin(), windows.end(),
-                               [](const X11Window* other) { return other->foreign; });
-    if (hosted) {
+    bool adopt = Connection::Get().options().mainWindow != MainWindow::Own &&
+                 std::none_of(windows.begin(), windows.end(),
+                              [](const X11Window* other) { return other->foreign; });
+    if (adopt) {
         AdoptForeignWindow(*w);
     } else {
         CreateOwnWindow(*w, spec);
@@ -525,8 +574,8 @@ void ShowWindow(host::BackendWindow* window) {
         w.shown = true;
     }
     if (w.foreign)
-        host::Viewable(w.host, true);
-    host::Activated(w.host);
+        host::Viewable(w.handle, true);
+    host::Activated(w.handle);
 }
 
 void HideWindow(host::BackendWindow* window) {
@@ -536,7 +585,7 @@ void HideWindow(host::BackendWindow* window) {
     XUnmapWindow(TheDisplay(), w.xid);
     w.shown = false;
     w.viewable = false;
-    host::Viewable(w.host, false);
+    host::Viewable(w.handle, false);
 }
 
 // A foreign window keeps the look its owner gave it.
