@@ -25,7 +25,7 @@ struct ProgramOptions {
     Target target = Target::Root; // hack mode: the root window, or `window`
     unsigned long window = 0;
     std::string error;  // invalid: one line
-    std::string output; // the output the saver takes, by name; empty: the first
+    std::string output; // the monitor the saver takes, by name; empty: the primary, else the first
 };
 
 // args holds argv[0] and the arguments; xscreensaverWindow is the environment's

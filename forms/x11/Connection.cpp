@@ -40,6 +40,7 @@ Atoms InternAtoms(Display* display) {
         "_NET_WM_STATE_MAXIMIZED_VERT",
         "_NET_WM_STATE_MAXIMIZED_HORZ",
         "_NET_WM_FULLSCREEN_MONITORS",
+        "_NET_SUPPORTING_WM_CHECK",
         "_NET_WM_WINDOW_TYPE",
         "_NET_WM_WINDOW_TYPE_NORMAL",
         "_NET_WM_WINDOW_TYPE_DIALOG",

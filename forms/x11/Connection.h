@@ -24,6 +24,7 @@ struct Atoms {
     Atom netWmStateMaximizedVert;
     Atom netWmStateMaximizedHorz;
     Atom netWmFullscreenMonitors;
+    Atom netSupportingWmCheck;
     Atom netWmWindowType;
     Atom netWmWindowTypeNormal;
     Atom netWmWindowTypeDialog;

@@ -329,12 +329,28 @@ void CreateOwnWindow(X11Window& w, const platform::WindowSpec& spec) {
     Resize(w, w.normalRect);
 }
 
+// An EWMH window manager names a window of its own on the root window.
+bool WindowManagerRuns() {
+    const Connection& c = Connection::Get();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(c.display(), c.root(), c.atoms().netSupportingWmCheck, 0, 1, False,
+                       XA_WINDOW, &type, &format, &count, &after, &data);
+    XFree(data);
+    return type == XA_WINDOW && count == 1;
+}
+
 // A maximised window fills the saver's monitor; one that covers the screen spans all of it.
 // Without a window manager the window goes where it asks, and a window manager that knows none of
-// the states asked for takes this as the next best.
+// the states asked for takes this as the next best. A window manager makes a window full screen on
+// the monitor it stands on, or on every monitor when asked (SpanMonitors), and is not asked for
+// the whole screen: it would take that as a move to another monitor.
 void Place(X11Window& w) {
     TRect client = w.look.Maximized() ? SaverMonitorRect() : w.normalRect;
-    TRect rect = w.look.CoversScreen() ? ScreenRect() : client;
+    bool spans = w.look.CoversScreen() && !WindowManagerRuns();
+    TRect rect = spans ? ScreenRect() : client;
     XMoveResizeWindow(TheDisplay(), w.xid, rect.Left, rect.Top, unsigned(rect.Width()),
                       unsigned(rect.Height()));
     Resize(w, rect, client);
@@ -433,11 +449,16 @@ TPoint OriginAfter(const X11Window& w, const XConfigureEvent& event) {
     return {w.rect.Left, w.rect.Top};
 }
 
+// A maximised window keeps its monitor's size, whatever the window manager does on its way there.
+// One that covers the screen keeps its pixels on the saver's monitor wherever the window manager
+// puts it: where it spans one monitor only, that is all the screen it has.
 void OnConfigure(X11Window& w, const XConfigureEvent& event) {
-    if (!w.foreign && w.look.Maximized())
-        return; // as large as the screen, whatever the window manager does on its way there
     TPoint origin = OriginAfter(w, event);
-    Resize(w, {origin.x, origin.y, origin.x + event.width, origin.y + event.height});
+    TRect rect{origin.x, origin.y, origin.x + event.width, origin.y + event.height};
+    if (w.foreign || !w.look.Maximized())
+        Resize(w, rect);
+    else if (w.look.CoversScreen())
+        Resize(w, rect, SaverMonitorRect());
 }
 
 // New monitors or a new screen size: a maximised window follows the saver's monitor, and one

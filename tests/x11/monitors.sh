@@ -5,7 +5,8 @@
 # primary, else the first: that monitor shows, pixel for pixel, the simulated saver's frame at
 # the monitor's size, and a key ends it with status 0. An --output no monitor has is one line and
 # status 1. While it runs the cover follows the screen's size, and the saver ends, with status 0,
-# when its monitor goes.
+# when its monitor goes. Under a window manager that gives a full-screen window one monitor, the
+# saver's is the one it takes.
 source "$(dirname "$0")/lib.sh"
 
 # lay_out WIDTH HEIGHT MONITOR...: a display of that size split into monitors, each
@@ -132,5 +133,26 @@ xrandr --delmonitor B >"$work/xrandr" 2>&1 || die "xrandr cannot take B away: $(
 wait_saver_end "its monitor gone:" || stop_saver
 check "its monitor gone: exit status" 0 "$saver_exit"
 check "its monitor gone: standard error" "" "$(cat "$saver_errors")"
+
+# --- under a window manager ---
+
+# openbox makes a full-screen window cover one monitor; asked for no other place, it takes the
+# saver's, though the pointer is on B.
+lay_out 1280 480 A=640x480+0+0 B=640x480+640+0
+start_openbox
+saver_on_a() {
+    local answer
+    answer=$(probe window "$saver_pid")
+    [[ $(value rect <<<"$answer") == 0,0,640,480 && $(value viewable <<<"$answer") == 1 &&
+        $(value focus <<<"$answer") == 1 ]]
+}
+start_saver --output A /s
+wait_until 20 "under openbox, the saver covers monitor A" saver_on_a ||
+    die "the saver did not start: $(cat "$saver_errors")"
+screen_width=640 screen_height=480 \
+    check_screen_is_frame "under openbox: monitor A" "$TAVIK_OUT/monitors-openbox" 90
+xdotool key a
+wait_saver_end "under openbox: a key:" || stop_saver
+check "under openbox: exit status" 0 "$saver_exit"
 
 finish
