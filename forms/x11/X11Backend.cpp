@@ -6,15 +6,14 @@
 #include "forms/posix/EventLoop.h"
 #include "forms/x11/Connection.h"
 #include "forms/x11/Image.h"
+#include "forms/x11/WindowManager.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 // Xlib's internal send, for a flush that does not read (below); the header defines min and max.
@@ -57,14 +56,6 @@ constexpr long kOwnWindowEvents = KeyPressMask | ButtonPressMask | PointerMotion
 // daemon owns its input, and selecting button presses on its window fails.
 constexpr long kForeignWindowEvents = StructureNotifyMask;
 
-// The window manager's state bits this backend asks for.
-enum WmState : unsigned {
-    kFullscreen = 1,
-    kAbove = 2,
-    kMaximizedVert = 4,
-    kMaximizedHorz = 8,
-};
-
 std::vector<X11Window*> windows;
 std::vector<host::Monitor> monitors;
 TRect screenRect; // the root window's, as its last ConfigureNotify said
@@ -99,129 +90,6 @@ std::span<const host::Monitor> Monitors() {
 TRect SaverMonitorRect() {
     const host::Monitor* monitor = host::SaverMonitor();
     return monitor != nullptr ? monitor->rect : TRect{};
-}
-
-// ---------------------------------------------------------------------------------------------
-// Properties the window manager reads
-
-void SetUtf8Property(Window xid, Atom property, const std::string& text) {
-    const Connection& c = Connection::Get();
-    XChangeProperty(c.display(), xid, property, c.atoms().utf8String, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
-}
-
-void SetAtomProperty(Window xid, Atom property, const Atom* atoms, int count) {
-    XChangeProperty(TheDisplay(), xid, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(atoms), count);
-}
-
-void SetTitle(Window xid, const std::string& caption) {
-    const Connection& c = Connection::Get();
-    XTextProperty name{};
-    char* list[] = {const_cast<char*>(caption.c_str())};
-    if (Xutf8TextListToTextProperty(c.display(), list, 1, XStdICCTextStyle, &name) >= Success) {
-        XSetWMName(c.display(), xid, &name);
-        XSetWMIconName(c.display(), xid, &name);
-        XFree(name.value);
-    }
-    SetUtf8Property(xid, c.atoms().netWmName, caption);
-}
-
-void SetIdentity(Window xid, const platform::WindowSpec& spec) {
-    const Connection& c = Connection::Get();
-    Atom protocols[] = {c.atoms().wmDeleteWindow};
-    XSetWMProtocols(c.display(), xid, protocols, 1);
-    long pid = getpid();
-    XChangeProperty(c.display(), xid, c.atoms().netWmPid, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
-    std::string name = c.options().programName;
-    std::string className = name;
-    if (!className.empty())
-        className[0] = char(std::toupper(static_cast<unsigned char>(className[0])));
-    XClassHint classHint{name.data(), className.data()};
-    XSetClassHint(c.display(), xid, &classHint);
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = True;
-    hints.initial_state = NormalState;
-    XSetWMHints(c.display(), xid, &hints);
-    Atom type = spec.look.border == bsDialog ? c.atoms().netWmWindowTypeDialog
-                                             : c.atoms().netWmWindowTypeNormal;
-    SetAtomProperty(xid, c.atoms().netWmWindowType, &type, 1);
-    SetTitle(xid, spec.caption);
-}
-
-// A centred form asks to keep its centre where the program put it once the frame is added.
-void SetSizeHints(const X11Window& w) {
-    XSizeHints hints{};
-    hints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
-    hints.x = w.rect.Left;
-    hints.y = w.rect.Top;
-    hints.width = w.rect.Width();
-    hints.height = w.rect.Height();
-    hints.win_gravity = w.placement == poScreenCenter ? CenterGravity : NorthWestGravity;
-    if (!w.look.Sizeable() && !w.look.Maximized()) {
-        hints.flags |= PMinSize | PMaxSize;
-        hints.min_width = hints.max_width = w.rect.Width();
-        hints.min_height = hints.max_height = w.rect.Height();
-    }
-    XSetWMNormalHints(TheDisplay(), w.xid, &hints);
-}
-
-// The frame as the border style says: none, or the window manager's own.
-void SetDecorations(const X11Window& w) {
-    constexpr long kDecorationsFlag = 2;
-    constexpr long kAllDecorations = 1;
-    long hints[5] = {kDecorationsFlag, 0, w.look.Framed() ? kAllDecorations : 0, 0, 0};
-    const Connection& c = Connection::Get();
-    XChangeProperty(c.display(), w.xid, c.atoms().motifWmHints, c.atoms().motifWmHints, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
-}
-
-Atom AtomOf(WmState state) {
-    const Atoms& atoms = Connection::Get().atoms();
-    switch (state) {
-    case kFullscreen:
-        return atoms.netWmStateFullscreen;
-    case kAbove:
-        return atoms.netWmStateAbove;
-    case kMaximizedVert:
-        return atoms.netWmStateMaximizedVert;
-    case kMaximizedHorz:
-        return atoms.netWmStateMaximizedHorz;
-    }
-    return None;
-}
-
-// Before the window is mapped the property says it; afterwards the window manager owns the
-// property and is asked instead. Without a window manager nobody answers, and nothing needs to.
-void SetWmStates(X11Window& w, unsigned wanted) {
-    const Connection& c = Connection::Get();
-    constexpr WmState kAll[] = {kFullscreen, kAbove, kMaximizedVert, kMaximizedHorz};
-    if (!w.shown) {
-        Atom atoms[4];
-        int count = 0;
-        for (WmState state : kAll)
-            if ((wanted & state) != 0)
-                atoms[count++] = AtomOf(state);
-        SetAtomProperty(w.xid, c.atoms().netWmState, atoms, count);
-    } else {
-        for (WmState state : kAll) {
-            if (((wanted ^ w.states) & state) == 0)
-                continue;
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = w.xid;
-            event.xclient.message_type = c.atoms().netWmState;
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = (wanted & state) != 0 ? 1 : 0; // add, remove
-            event.xclient.data.l[1] = long(AtomOf(state));
-            event.xclient.data.l[3] = 1; // asked by an application
-            XSendEvent(c.display(), c.root(), False,
-                       SubstructureRedirectMask | SubstructureNotifyMask, &event);
-        }
-    }
-    w.states = wanted;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,24 +197,11 @@ void CreateOwnWindow(X11Window& w, const platform::WindowSpec& spec) {
     Resize(w, w.normalRect);
 }
 
-// An EWMH window manager names a window of its own on the root window.
-bool WindowManagerRuns() {
-    const Connection& c = Connection::Get();
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(c.display(), c.root(), c.atoms().netSupportingWmCheck, 0, 1, False,
-                       XA_WINDOW, &type, &format, &count, &after, &data);
-    XFree(data);
-    return type == XA_WINDOW && count == 1;
-}
-
 // A maximised window fills the saver's monitor; one that covers the screen spans all of it.
 // Without a window manager the window goes where it asks, and a window manager that knows none of
 // the states asked for takes this as the next best. A window manager makes a window full screen on
-// the monitor it stands on, or on every monitor when asked (SpanMonitors), and is not asked for
-// the whole screen: it would take that as a move to another monitor.
+// the monitor it stands on, or on every monitor when asked (AskForEveryMonitor), and is not asked
+// for the whole screen: it would take that as a move to another monitor.
 void Place(X11Window& w) {
     TRect client = w.look.Maximized() ? SaverMonitorRect() : w.normalRect;
     bool spans = w.look.CoversScreen() && !WindowManagerRuns();
@@ -356,44 +211,28 @@ void Place(X11Window& w) {
     Resize(w, rect, client);
 }
 
-// Under a window manager a full-screen window covers one monitor; this asks for all of them, by
-// the numbers Xinerama gives monitors, which follow RandR's order.
-void SpanMonitors(const X11Window& w) {
-    std::span<const host::Monitor> all = Monitors();
-    if (!w.look.CoversScreen() || !w.shown || all.size() < 2)
-        return;
-    auto edge = [all](auto better) {
-        return long(std::min_element(all.begin(), all.end(), better) - all.begin());
-    };
-    const Connection& c = Connection::Get();
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w.xid;
-    event.xclient.message_type = c.atoms().netWmFullscreenMonitors;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = edge([](auto& a, auto& b) { return a.rect.Top < b.rect.Top; });
-    event.xclient.data.l[1] = edge([](auto& a, auto& b) { return a.rect.Bottom > b.rect.Bottom; });
-    event.xclient.data.l[2] = edge([](auto& a, auto& b) { return a.rect.Left < b.rect.Left; });
-    event.xclient.data.l[3] = edge([](auto& a, auto& b) { return a.rect.Right > b.rect.Right; });
-    event.xclient.data.l[4] = 1; // asked by an application
-    XSendEvent(c.display(), c.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+// Under a window manager a full-screen window covers one monitor; this asks for all of them.
+void AskForEveryMonitor(const X11Window& w) {
+    if (w.look.CoversScreen() && w.shown)
+        SpanMonitors(w.xid, Monitors());
 }
 
 void ApplyOwnLook(X11Window& w, const platform::WindowLook& look) {
     w.look = look;
     bool framed = look.Framed();
     bool onTop = look.OnTop();
-    SetDecorations(w);
+    SetDecorations(w.xid, framed);
     unsigned states = onTop ? unsigned(kAbove) : 0u;
     if (look.Maximized())
         states |= framed ? unsigned(kMaximizedVert | kMaximizedHorz) : unsigned(kFullscreen);
-    SetWmStates(w, states);
-    SpanMonitors(w);
+    SetWmStates(w.xid, w.shown, w.states, states);
+    w.states = states;
+    AskForEveryMonitor(w);
     Place(w);
     if (onTop)
         XRaiseWindow(TheDisplay(), w.xid);
-    SetSizeHints(w);
+    SetSizeHints(w.xid, w.rect, w.placement == poScreenCenter,
+                 !look.Sizeable() && !look.Maximized());
     w.wantsInput = look.CoversScreen();
     TakeInput(w);
 }
@@ -473,7 +312,7 @@ void OnScreenChange(const XEvent& event) {
     for (X11Window* w : windows) {
         if (w->foreign || w->gone || !w->look.Maximized())
             continue;
-        SpanMonitors(*w);
+        AskForEveryMonitor(*w);
         Place(*w);
     }
 }
@@ -511,7 +350,7 @@ void Dispatch(XEvent& event) {
     case MapNotify:
         w->viewable = true;
         host::Viewable(w->handle, true);
-        SpanMonitors(*w);
+        AskForEveryMonitor(*w);
         TakeInput(*w);
         break;
     case UnmapNotify:
