@@ -9,10 +9,17 @@ namespace forms::x11 {
 
 namespace {
 
+// Asked of Xlib first: the extensions' own libraries keep a record they never free when the server
+// lacks the extension.
+bool ServerHas(Display* display, const char* extension) {
+    int opcode = 0, eventBase = 0, errorBase = 0;
+    return XQueryExtension(display, extension, &opcode, &eventBase, &errorBase);
+}
+
 // RandR names monitors and tells which is primary from version 1.5 on.
 bool RandrHasMonitors(Display* display, int& eventBase) {
     int errorBase = 0, major = 0, minor = 0;
-    return XRRQueryExtension(display, &eventBase, &errorBase) &&
+    return ServerHas(display, RANDR_NAME) && XRRQueryExtension(display, &eventBase, &errorBase) &&
            XRRQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 5));
 }
 
@@ -36,7 +43,8 @@ MonitorSource::MonitorSource(Display* display, int screen)
                        RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask |
                            RROutputChangeNotifyMask);
     int eventBase = 0, errorBase = 0;
-    xinerama_ = !randr_ && XineramaQueryExtension(display_, &eventBase, &errorBase) &&
+    xinerama_ = !randr_ && ServerHas(display_, "XINERAMA") &&
+                XineramaQueryExtension(display_, &eventBase, &errorBase) &&
                 XineramaIsActive(display_);
 }
 

@@ -80,8 +80,8 @@ stop_window() {
 
 # --- a window manager ---
 
-# start_openbox: openbox manages the display, with its default settings, not those of whoever
-# runs the test.
+# start_openbox: openbox manages the display. It, and every program started after it (a panel),
+# reads the system's default settings, not those of whoever runs the test.
 start_openbox() {
     export HOME=$work XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
     openbox >"$work/openbox.log" 2>&1 &

@@ -9,8 +9,6 @@ source "$x11_tests/../lib/input.sh"
 out=$TAVIK_OUT/window-manager
 rm -rf "$out"
 mkdir -p "$out"
-# Their settings are the system's defaults, not those of whoever runs the test.
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 
 start_display 1024 768
 start_openbox
