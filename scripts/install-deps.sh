@@ -8,9 +8,11 @@ packages=(
   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine64
   xvfb xdotool imagemagick x11-utils
   clang libclang-rt-14-dev
-  # the Linux program: X11 with shared memory, its text with fontconfig, FreeType and a sans
-  # font (the text tests draw with DejaVu Sans); XFixes for its tests
-  libx11-dev libxext-dev libfontconfig-dev libfreetype-dev libxfixes-dev fonts-dejavu-core
+  # the Linux program: X11 with shared memory and the monitors of RandR and Xinerama, its text
+  # with fontconfig, FreeType and a sans font (the text tests draw with DejaVu Sans); XFixes for
+  # its tests, and xrandr, with which they lay out monitors
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libfontconfig-dev libfreetype-dev
+  libxfixes-dev fonts-dejavu-core x11-xserver-utils
   # the Linux program's package and its tests: XScreenSaver's daemon, a window manager and a panel
   libxml2-utils dpkg-dev groff-base xscreensaver openbox tint2
   # the native measurement's peers: XScreenSaver's helix, wander and qix

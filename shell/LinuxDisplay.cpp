@@ -26,8 +26,8 @@ const forms::host::Backend& OpenX11(const ProgramOptions& options) {
     x11.sharedMemory = SharedMemoryWanted();
     if (options.mode == ProgramOptions::Mode::Hack) {
         bool window = options.target == ProgramOptions::Target::Window;
-        x11.host = window ? forms::x11::HostKind::Given : forms::x11::HostKind::Root;
-        x11.hostWindow = options.window;
+        x11.mainWindow = window ? forms::x11::MainWindow::Given : forms::x11::MainWindow::Root;
+        x11.givenWindow = options.window;
     }
     return forms::x11::Open(x11);
 }

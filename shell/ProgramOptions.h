@@ -25,8 +25,8 @@ struct ProgramOptions {
     std::string formCommandLine;
     Target target = Target::Root; // hack mode: the root window, or `window`
     unsigned long window = 0;
-    std::string error;        // invalid: one line
-    std::string output;       // the output the saver takes, by name; empty: the first
+    std::string error;  // invalid: one line
+    std::string output; // the monitor the saver takes, by name; empty: the primary, or the first
     unsigned idleMinutes = 0; // idle mode: how long without input before the saver starts
 };
 

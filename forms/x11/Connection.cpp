@@ -39,6 +39,8 @@ Atoms InternAtoms(Display* display) {
         "_NET_WM_STATE_ABOVE",
         "_NET_WM_STATE_MAXIMIZED_VERT",
         "_NET_WM_STATE_MAXIMIZED_HORZ",
+        "_NET_WM_FULLSCREEN_MONITORS",
+        "_NET_SUPPORTING_WM_CHECK",
         "_NET_WM_WINDOW_TYPE",
         "_NET_WM_WINDOW_TYPE_NORMAL",
         "_NET_WM_WINDOW_TYPE_DIALOG",
@@ -80,6 +82,7 @@ Connection::Connection(const Options& options) : options_(options) {
     screen_ = DefaultScreen(display_);
     root_ = RootWindow(display_, screen_);
     atoms_ = InternAtoms(display_);
+    monitors_.emplace(display_, screen_);
     if (options.sharedMemory && XShmQueryExtension(display_))
         shmEventBase_ = XShmGetEventBase(display_);
 }
@@ -148,19 +151,19 @@ bool TrueColour(const Visual* visual) {
 }
 
 // The window the main form will draw into must exist and take pixels this backend can write.
-void CheckHost(const Connection& connection) {
+void CheckGivenWindow(const Connection& connection) {
     const Options& options = connection.options();
-    if (options.host != HostKind::Given)
+    if (options.mainWindow != MainWindow::Given)
         return;
     XWindowAttributes attributes{};
     ErrorTrap trap;
     Status found =
-        XGetWindowAttributes(connection.display(), Window(options.hostWindow), &attributes);
+        XGetWindowAttributes(connection.display(), Window(options.givenWindow), &attributes);
     if (trap.Failed() || found == 0)
-        throw EOSError("no window " + Hex(options.hostWindow) + " on the X display " +
+        throw EOSError("no window " + Hex(options.givenWindow) + " on the X display " +
                        DisplayName());
     if (!TrueColour(attributes.visual))
-        throw EOSError("window " + Hex(options.hostWindow) + " has no true-colour visual");
+        throw EOSError("window " + Hex(options.givenWindow) + " has no true-colour visual");
 }
 
 } // namespace
@@ -175,7 +178,7 @@ const host::Backend& Open(const Options& options) {
     try {
         if (!TrueColour(DefaultVisual(theConnection->display(), theConnection->screen())))
             throw EOSError("the X display " + DisplayName() + " has no true-colour visual");
-        CheckHost(*theConnection);
+        CheckGivenWindow(*theConnection);
     } catch (...) {
         theConnection.reset();
         throw;

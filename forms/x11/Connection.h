@@ -2,6 +2,7 @@
 // atoms it names and the errors the server reports.
 #pragma once
 
+#include "forms/x11/Monitors.h"
 #include "forms/x11/X11Session.h"
 
 #include <X11/Xlib.h>
@@ -22,6 +23,8 @@ struct Atoms {
     Atom netWmStateAbove;
     Atom netWmStateMaximizedVert;
     Atom netWmStateMaximizedHorz;
+    Atom netWmFullscreenMonitors;
+    Atom netSupportingWmCheck;
     Atom netWmWindowType;
     Atom netWmWindowTypeNormal;
     Atom netWmWindowTypeDialog;
@@ -48,6 +51,7 @@ class Connection {
     // The first event number of MIT-SHM, or nothing when the server cannot share memory with
     // this process (a remote display) or the user has said not to use it.
     std::optional<int> shmEventBase() const { return shmEventBase_; }
+    const MonitorSource& monitors() const { return *monitors_; }
 
     // A window whose destruction is not this program's to decide: the server's errors about it
     // mean it has gone, not that the program is wrong.
@@ -69,6 +73,7 @@ class Connection {
     Window root_ = 0;
     Atoms atoms_{};
     std::optional<int> shmEventBase_;
+    std::optional<MonitorSource> monitors_;
     Window foreignWindow_ = 0;
     bool foreignWindowGone_ = false;
     std::string error_; // the first unexpected error, as the server's text

@@ -140,12 +140,39 @@ void Image::Convert(const raster::Surface& surface, TRect rect) {
             XPutPixel(image_, x, y, format_.PixelOf(surface.Pixel(x, y)));
 }
 
+void Image::Place(TPoint origin, int drawableWidth, int drawableHeight) {
+    origin_ = origin;
+    drawableWidth_ = drawableWidth;
+    drawableHeight_ = drawableHeight;
+}
+
 void Image::Send(const TRect& r) {
     auto w = unsigned(r.Width()), h = unsigned(r.Height());
+    int x = r.Left + origin_.x, y = r.Top + origin_.y;
     if (shared_)
-        XShmPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, r.Left, r.Top, w, h, False);
+        XShmPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, x, y, w, h, False);
     else
-        XPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, r.Left, r.Top, w, h);
+        XPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, x, y, w, h);
+}
+
+// The bands above, below, left and right of the image; those the image leaves none of are empty.
+void Image::PaintAround() {
+    const int left = origin_.x, top = origin_.y;
+    const int right = left + image_->width, bottom = top + image_->height;
+    if (left <= 0 && top <= 0 && right >= drawableWidth_ && bottom >= drawableHeight_)
+        return;
+    auto band = [](int x0, int y0, int x1, int y1) {
+        return XRectangle{short(x0), short(y0), static_cast<unsigned short>(std::max(x1 - x0, 0)),
+                          static_cast<unsigned short>(std::max(y1 - y0, 0))};
+    };
+    XRectangle bands[] = {
+        band(0, 0, drawableWidth_, top),
+        band(0, bottom, drawableWidth_, drawableHeight_),
+        band(0, top, left, bottom),
+        band(right, top, drawableWidth_, bottom),
+    };
+    XSetForeground(display_, gc_, format_.PixelOf(clBlack));
+    XFillRectangles(display_, drawable_, gc_, bands, int(std::size(bands)));
 }
 
 void Image::PutWhole(const raster::Surface& surface, host::PresentStats& stats) {
@@ -153,6 +180,7 @@ void Image::PutWhole(const raster::Surface& surface, host::PresentStats& stats) 
                       std::min(surface.Height(), image_->height)};
     Convert(surface, whole);
     Send(whole);
+    PaintAround();
     stats.requests = 1;
     stats.changed = stats.sent = std::uint32_t(whole.Width() * whole.Height());
 }
@@ -161,8 +189,8 @@ void Image::PutWhole(const raster::Surface& surface, host::PresentStats& stats) 
 // that each colour is one request; false, with nothing queued, when there are too many colours
 // or too many points for the room.
 bool Image::PutPoints(std::span<const raster::PixelChange> changes, host::PresentStats& stats) {
-    if (changes.size() > points_.size() || image_->width > kLargestPointCoordinate ||
-        image_->height > kLargestPointCoordinate)
+    if (changes.size() > points_.size() || origin_.x + image_->width > kLargestPointCoordinate ||
+        origin_.y + image_->height > kLargestPointCoordinate)
         return false;
     std::array<TColor, kMostPointColors> colors{};
     std::array<std::size_t, kMostPointColors + 1> starts{};
@@ -189,7 +217,8 @@ bool Image::PutPoints(std::span<const raster::PixelChange> changes, host::Presen
     const auto width = std::uint32_t(image_->width);
     for (const raster::PixelChange& change : changes) {
         std::size_t at = next[slotOf(change.color)]++;
-        points_[at] = {short(change.index % width), short(change.index / width)};
+        points_[at] = {short(origin_.x + int(change.index % width)),
+                       short(origin_.y + int(change.index / width))};
     }
     for (std::size_t slot = 0; slot < colorCount; ++slot) {
         XSetForeground(display_, gc_, format_.PixelOf(colors[slot]));

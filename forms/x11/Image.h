@@ -42,8 +42,10 @@ class Image {
     // A new image of that size, with room for as many points as a window of that size records.
     // Allocates.
     void Resize(int width, int height);
+    // The image stands at origin in a drawable of that size, which shows black around it.
+    void Place(TPoint origin, int drawableWidth, int drawableHeight);
     // Queues the requests that bring these changes of surface to the drawable; the caller
-    // flushes the connection. surface has the image's size.
+    // flushes the connection. surface has the image's size. A whole put paints the black too.
     host::PresentStats Put(const raster::Surface& surface, const raster::Changes& changes);
     // The drawable has been destroyed: nothing more goes to it, and no answer will come.
     void DrawableGone() { gone_ = true; }
@@ -57,6 +59,7 @@ class Image {
     void PutWhole(const raster::Surface& surface, host::PresentStats& stats);
     void Convert(const raster::Surface& surface, TRect rect);
     void Send(const TRect& rect);
+    void PaintAround();
 
     Display* display_;
     Drawable drawable_;
@@ -70,6 +73,9 @@ class Image {
     bool shared_ = false;
     bool gone_ = false;
     std::vector<XPoint> points_; // grouped by colour
+    TPoint origin_;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
 };
 
 } // namespace forms::x11

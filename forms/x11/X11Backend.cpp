@@ -7,9 +7,9 @@
 #include "forms/posix/EventLoop.h"
 #include "forms/x11/Connection.h"
 #include "forms/x11/Image.h"
+#include "forms/x11/WindowManager.h"
 
 #include <X11/XKBlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 
@@ -17,7 +17,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 
 // Xlib's internal send, for a flush that does not read (below); the header defines min and max.
@@ -27,9 +26,11 @@
 
 namespace forms::x11 {
 
-// One form's window: its own top-level window, or the foreign window it draws into.
+// One form's window: its own top-level window, or the foreign window it draws into. A window that
+// covers the screen spans the whole X screen, black but for the saver's monitor, where the form's
+// pixels stand.
 struct X11Window : host::BackendWindow {
-    PlatformWindow* host = nullptr;
+    PlatformWindow* handle = nullptr; // the host's name for it
     Window xid = 0;
     platform::WindowLook look;
     TPosition placement = poDesigned;
@@ -41,8 +42,9 @@ struct X11Window : host::BackendWindow {
     bool wantsInput = false; // a full-screen surface that takes the keyboard and pointer
     bool hasInput = false;
     unsigned states = 0; // the _NET_WM_STATE bits asked for
-    TRect rect;          // the client area, screen coordinates
+    TRect rect;          // the X window, screen coordinates
     TRect normalRect;    // the same while not maximised
+    TPoint origin;       // where the form's client area stands in the X window
     int width = 0;       // the client area's size as the host has it
     int height = 0;
     std::unique_ptr<Image> image;
@@ -56,14 +58,6 @@ constexpr long kOwnWindowEvents = KeyPressMask | ButtonPressMask | PointerMotion
 // A foreign window is watched for its size and its end, and for nothing else: the XScreenSaver
 // daemon owns its input, and selecting button presses on its window fails.
 constexpr long kForeignWindowEvents = StructureNotifyMask;
-
-// The window manager's state bits this backend asks for.
-enum WmState : unsigned {
-    kFullscreen = 1,
-    kAbove = 2,
-    kMaximizedVert = 4,
-    kMaximizedHorz = 8,
-};
 
 std::vector<X11Window*> windows;
 std::vector<host::Monitor> monitors;
@@ -81,14 +75,19 @@ X11Window* WindowOf(Window xid) {
     return nullptr;
 }
 
-std::span<const host::Monitor> Monitors() {
-    if (monitors.empty()) {
+TRect ScreenRect() {
+    if (screenRect.Right == 0) {
         const Connection& c = Connection::Get();
-        if (screenRect.Right == 0)
-            screenRect = {0, 0, DisplayWidth(c.display(), c.screen()),
-                          DisplayHeight(c.display(), c.screen())};
-        monitors.push_back({"screen", screenRect, 1.0, true});
+        screenRect = {0, 0, DisplayWidth(c.display(), c.screen()),
+                      DisplayHeight(c.display(), c.screen())};
     }
+    return screenRect;
+}
+
+// Read again after every change the server reports.
+std::span<const host::Monitor> Monitors() {
+    if (monitors.empty())
+        monitors = Connection::Get().monitors().Read(ScreenRect());
     return monitors;
 }
 
@@ -98,140 +97,27 @@ TRect SaverMonitorRect() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Properties the window manager reads
-
-void SetUtf8Property(Window xid, Atom property, const std::string& text) {
-    const Connection& c = Connection::Get();
-    XChangeProperty(c.display(), xid, property, c.atoms().utf8String, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
-}
-
-void SetAtomProperty(Window xid, Atom property, const Atom* atoms, int count) {
-    XChangeProperty(TheDisplay(), xid, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(atoms), count);
-}
-
-void SetTitle(Window xid, const std::string& caption) {
-    const Connection& c = Connection::Get();
-    XTextProperty name{};
-    char* list[] = {const_cast<char*>(caption.c_str())};
-    if (Xutf8TextListToTextProperty(c.display(), list, 1, XStdICCTextStyle, &name) >= Success) {
-        XSetWMName(c.display(), xid, &name);
-        XSetWMIconName(c.display(), xid, &name);
-        XFree(name.value);
-    }
-    SetUtf8Property(xid, c.atoms().netWmName, caption);
-}
-
-void SetIdentity(Window xid, const platform::WindowSpec& spec) {
-    const Connection& c = Connection::Get();
-    Atom protocols[] = {c.atoms().wmDeleteWindow};
-    XSetWMProtocols(c.display(), xid, protocols, 1);
-    long pid = getpid();
-    XChangeProperty(c.display(), xid, c.atoms().netWmPid, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
-    std::string name = c.options().programName;
-    std::string className = name;
-    if (!className.empty())
-        className[0] = char(std::toupper(static_cast<unsigned char>(className[0])));
-    XClassHint classHint{name.data(), className.data()};
-    XSetClassHint(c.display(), xid, &classHint);
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = True;
-    hints.initial_state = NormalState;
-    XSetWMHints(c.display(), xid, &hints);
-    Atom type = spec.look.border == bsDialog ? c.atoms().netWmWindowTypeDialog
-                                             : c.atoms().netWmWindowTypeNormal;
-    SetAtomProperty(xid, c.atoms().netWmWindowType, &type, 1);
-    SetTitle(xid, spec.caption);
-}
-
-// A centred form asks to keep its centre where the program put it once the frame is added.
-void SetSizeHints(const X11Window& w) {
-    XSizeHints hints{};
-    hints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
-    hints.x = w.rect.Left;
-    hints.y = w.rect.Top;
-    hints.width = w.rect.Width();
-    hints.height = w.rect.Height();
-    hints.win_gravity = w.placement == poScreenCenter ? CenterGravity : NorthWestGravity;
-    if (!w.look.Sizeable() && !w.look.Maximized()) {
-        hints.flags |= PMinSize | PMaxSize;
-        hints.min_width = hints.max_width = w.rect.Width();
-        hints.min_height = hints.max_height = w.rect.Height();
-    }
-    XSetWMNormalHints(TheDisplay(), w.xid, &hints);
-}
-
-// The frame as the border style says: none, or the window manager's own.
-void SetDecorations(const X11Window& w) {
-    constexpr long kDecorationsFlag = 2;
-    constexpr long kAllDecorations = 1;
-    long hints[5] = {kDecorationsFlag, 0, w.look.Framed() ? kAllDecorations : 0, 0, 0};
-    const Connection& c = Connection::Get();
-    XChangeProperty(c.display(), w.xid, c.atoms().motifWmHints, c.atoms().motifWmHints, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
-}
-
-Atom AtomOf(WmState state) {
-    const Atoms& atoms = Connection::Get().atoms();
-    switch (state) {
-    case kFullscreen:
-        return atoms.netWmStateFullscreen;
-    case kAbove:
-        return atoms.netWmStateAbove;
-    case kMaximizedVert:
-        return atoms.netWmStateMaximizedVert;
-    case kMaximizedHorz:
-        return atoms.netWmStateMaximizedHorz;
-    }
-    return None;
-}
-
-// Before the window is mapped the property says it; afterwards the window manager owns the
-// property and is asked instead. Without a window manager nobody answers, and nothing needs to.
-void SetWmStates(X11Window& w, unsigned wanted) {
-    const Connection& c = Connection::Get();
-    constexpr WmState kAll[] = {kFullscreen, kAbove, kMaximizedVert, kMaximizedHorz};
-    if (!w.shown) {
-        Atom atoms[4];
-        int count = 0;
-        for (WmState state : kAll)
-            if ((wanted & state) != 0)
-                atoms[count++] = AtomOf(state);
-        SetAtomProperty(w.xid, c.atoms().netWmState, atoms, count);
-    } else {
-        for (WmState state : kAll) {
-            if (((wanted ^ w.states) & state) == 0)
-                continue;
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = w.xid;
-            event.xclient.message_type = c.atoms().netWmState;
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = (wanted & state) != 0 ? 1 : 0; // add, remove
-            event.xclient.data.l[1] = long(AtomOf(state));
-            event.xclient.data.l[3] = 1; // asked by an application
-            XSendEvent(c.display(), c.root(), False,
-                       SubstructureRedirectMask | SubstructureNotifyMask, &event);
-        }
-    }
-    w.states = wanted;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Size, input and pointer
 
-void Resize(X11Window& w, TRect rect) {
-    bool sized = rect.Width() != w.width || rect.Height() != w.height;
+// The X window stands at rect and the form's client area at client, both in screen coordinates.
+// Pixels the same size as before but elsewhere in the X window are shown again whole.
+void Resize(X11Window& w, TRect rect, TRect client) {
+    bool sized = client.Width() != w.width || client.Height() != w.height;
+    TPoint origin{client.Left - rect.Left, client.Top - rect.Top};
+    bool moved = origin.x != w.origin.x || origin.y != w.origin.y;
     w.rect = rect;
-    w.width = rect.Width();
-    w.height = rect.Height();
+    w.origin = origin;
+    w.width = client.Width();
+    w.height = client.Height();
     if (sized)
         w.image->Resize(w.width, w.height);
-    host::Placed(w.host, rect, w.width, w.height);
+    w.image->Place(origin, rect.Width(), rect.Height());
+    host::Placed(w.handle, client, w.width, w.height);
+    if (moved && !sized)
+        host::Exposed(w.handle);
 }
+
+void Resize(X11Window& w, TRect rect) { Resize(w, rect, rect); }
 
 // A full-screen surface takes the keyboard focus and the keyboard and pointer, so that input
 // reaches it whether or not a window manager gives it the focus. The server refuses both until
@@ -275,7 +161,7 @@ Cursor ArrowCursor() {
 void AdoptForeignWindow(X11Window& w) {
     const Connection& c = Connection::Get();
     const Options& options = c.options();
-    w.xid = options.host == HostKind::Root ? c.root() : Window(options.hostWindow);
+    w.xid = options.mainWindow == MainWindow::Root ? c.root() : Window(options.givenWindow);
     w.foreign = true;
     w.viewable = true;
     XWindowAttributes attributes{};
@@ -307,8 +193,6 @@ void CreateOwnWindow(X11Window& w, const platform::WindowSpec& spec) {
     w.xid = XCreateWindow(display, c.root(), left, top, unsigned(width), unsigned(height), 0,
                           CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
                           &attributes);
-    // The screen's own size changes come as the root window's.
-    XSelectInput(display, c.root(), StructureNotifyMask);
     w.normalRect = {left, top, left + width, top + height};
     SetIdentity(w.xid, spec);
     Visual* visual = DefaultVisual(display, c.screen());
@@ -317,25 +201,42 @@ void CreateOwnWindow(X11Window& w, const platform::WindowSpec& spec) {
     Resize(w, w.normalRect);
 }
 
+// A maximised window fills the saver's monitor; one that covers the screen spans all of it.
+// Without a window manager the window goes where it asks, and a window manager that knows none of
+// the states asked for takes this as the next best. A window manager makes a window full screen on
+// the monitor it stands on, or on every monitor when asked (AskForEveryMonitor), and is not asked
+// for the whole screen: it would take that as a move to another monitor.
+void Place(X11Window& w) {
+    TRect client = w.look.Maximized() ? SaverMonitorRect() : w.normalRect;
+    bool spans = w.look.CoversScreen() && !WindowManagerRuns();
+    TRect rect = spans ? ScreenRect() : client;
+    XMoveResizeWindow(TheDisplay(), w.xid, rect.Left, rect.Top, unsigned(rect.Width()),
+                      unsigned(rect.Height()));
+    Resize(w, rect, client);
+}
+
+// Under a window manager a full-screen window covers one monitor; this asks for all of them.
+void AskForEveryMonitor(const X11Window& w) {
+    if (w.look.CoversScreen() && w.shown)
+        SpanMonitors(w.xid, Monitors());
+}
+
 void ApplyOwnLook(X11Window& w, const platform::WindowLook& look) {
     w.look = look;
     bool framed = look.Framed();
-    bool maximize = look.Maximized();
     bool onTop = look.OnTop();
-    SetDecorations(w);
+    SetDecorations(w.xid, framed);
     unsigned states = onTop ? unsigned(kAbove) : 0u;
-    if (maximize)
+    if (look.Maximized())
         states |= framed ? unsigned(kMaximizedVert | kMaximizedHorz) : unsigned(kFullscreen);
-    SetWmStates(w, states);
-    // Without a window manager the window goes where it asks, and a window manager that knows
-    // none of the states above takes this as the next best.
-    TRect target = maximize ? SaverMonitorRect() : w.normalRect;
-    XMoveResizeWindow(TheDisplay(), w.xid, target.Left, target.Top, unsigned(target.Width()),
-                      unsigned(target.Height()));
+    SetWmStates(w.xid, w.shown, w.states, states);
+    w.states = states;
+    AskForEveryMonitor(w);
+    Place(w);
     if (onTop)
         XRaiseWindow(TheDisplay(), w.xid);
-    Resize(w, target);
-    SetSizeHints(w);
+    SetSizeHints(w.xid, w.rect, w.placement == poScreenCenter,
+                 !look.Sizeable() && !look.Maximized());
     w.wantsInput = look.CoversScreen();
     TakeInput(w);
 }
@@ -378,7 +279,7 @@ TShiftState ShiftOf(unsigned state) {
 
 void OnKeyPress(X11Window& w, XKeyEvent& event) {
     auto keysym = std::uint32_t(XLookupKeysym(&event, 0));
-    host::KeyDown(w.host, keys::VirtualKeyOf(keysym), ShiftOf(event.state));
+    host::KeyDown(w.handle, keys::VirtualKeyOf(keysym), ShiftOf(event.state));
 }
 
 // X numbers the buttons 1 to 9: left, middle, right, the wheel's four turns, back and forward.
@@ -391,7 +292,8 @@ void OnButtonPress(X11Window& w, const XButtonEvent& event) {
         host::PointerButton::Forward};
     if (event.button < 1 || event.button > std::size(kButtons))
         return;
-    host::ButtonDown(w.host, kButtons[event.button - 1], ShiftOf(event.state), event.x, event.y);
+    host::ButtonDown(w.handle, kButtons[event.button - 1], ShiftOf(event.state),
+                     event.x - w.origin.x, event.y - w.origin.y);
 }
 
 // Where the window's client area now is, in screen coordinates.
@@ -406,27 +308,32 @@ TPoint OriginAfter(const X11Window& w, const XConfigureEvent& event) {
     return {w.rect.Left, w.rect.Top};
 }
 
+// A maximised window keeps its monitor's size, whatever the window manager does on its way there.
+// One that covers the screen keeps its pixels on the saver's monitor wherever the window manager
+// puts it: where it spans one monitor only, that is all the screen it has.
 void OnConfigure(X11Window& w, const XConfigureEvent& event) {
-    if (!w.foreign && w.look.Maximized())
-        return; // as large as the screen, whatever the window manager does on its way there
     TPoint origin = OriginAfter(w, event);
-    Resize(w, {origin.x, origin.y, origin.x + event.width, origin.y + event.height});
+    TRect rect{origin.x, origin.y, origin.x + event.width, origin.y + event.height};
+    if (w.foreign || !w.look.Maximized())
+        Resize(w, rect);
+    else if (w.look.CoversScreen())
+        Resize(w, rect, SaverMonitorRect());
 }
 
-// A new screen size: a maximised window follows its monitor.
-void OnScreenConfigure(const XConfigureEvent& event) {
-    screenRect = {0, 0, event.width, event.height};
+// New monitors or a new screen size: a maximised window follows the saver's monitor, and one
+// that covers the screen the screen too. When the saver's monitor is gone, the host closes it.
+void OnScreenChange(const XEvent& event) {
+    if (event.type == ConfigureNotify)
+        screenRect = {0, 0, event.xconfigure.width, event.xconfigure.height};
     monitors.clear();
     host::MonitorsChanged();
     if (host::SaverMonitor() == nullptr)
         return;
-    TRect rect = SaverMonitorRect();
     for (X11Window* w : windows) {
-        if (w->foreign || !w->look.Maximized())
+        if (w->foreign || w->gone || !w->look.Maximized())
             continue;
-        XMoveResizeWindow(TheDisplay(), w->xid, rect.Left, rect.Top, unsigned(rect.Width()),
-                          unsigned(rect.Height()));
-        Resize(*w, rect);
+        AskForEveryMonitor(*w);
+        Place(*w);
     }
 }
 
@@ -435,18 +342,18 @@ void OnGone(X11Window& w) {
         return;
     w.gone = true;
     w.image->DrawableGone();
-    host::Destroyed(w.host);
+    host::Destroyed(w.handle);
 }
 
 void OnClientMessage(X11Window& w, const XClientMessageEvent& event) {
     const Atoms& atoms = Connection::Get().atoms();
     if (event.message_type == atoms.wmProtocols && Atom(event.data.l[0]) == atoms.wmDeleteWindow)
-        host::CloseRequested(w.host);
+        host::CloseRequested(w.handle);
 }
 
 void Dispatch(XEvent& event) {
-    if (event.type == ConfigureNotify && event.xconfigure.window == Connection::Get().root())
-        OnScreenConfigure(event.xconfigure);
+    if (Connection::Get().monitors().Changed(event))
+        OnScreenChange(event);
     if (event.type == MappingNotify) {
         XRefreshKeyboardMapping(&event.xmapping);
         modifierBits.reset();
@@ -456,7 +363,7 @@ void Dispatch(XEvent& event) {
         return;
     switch (event.type) {
     case Expose:
-        host::Exposed(w->host);
+        host::Exposed(w->handle);
         break;
     case ConfigureNotify:
         OnConfigure(*w, event.xconfigure);
@@ -466,13 +373,14 @@ void Dispatch(XEvent& event) {
         break;
     case MapNotify:
         w->viewable = true;
-        host::Viewable(w->host, true);
+        host::Viewable(w->handle, true);
+        AskForEveryMonitor(*w);
         TakeInput(*w);
         break;
     case UnmapNotify:
         if (!w->foreign) {
             w->viewable = false;
-            host::Viewable(w->host, false);
+            host::Viewable(w->handle, false);
         }
         break;
     case VisibilityNotify:
@@ -490,13 +398,14 @@ void Dispatch(XEvent& event) {
         OnButtonPress(*w, event.xbutton);
         break;
     case MotionNotify:
-        host::MouseMove(w->host, ShiftOf(event.xmotion.state), event.xmotion.x, event.xmotion.y);
+        host::MouseMove(w->handle, ShiftOf(event.xmotion.state), event.xmotion.x - w->origin.x,
+                        event.xmotion.y - w->origin.y);
         break;
     case EnterNotify:
         // The pointer is over the window without having moved: the window appeared, moved or
         // changed under it. Windows reports that as a move to where the pointer already is.
-        host::MouseMove(w->host, ShiftOf(event.xcrossing.state), event.xcrossing.x,
-                        event.xcrossing.y);
+        host::MouseMove(w->handle, ShiftOf(event.xcrossing.state), event.xcrossing.x - w->origin.x,
+                        event.xcrossing.y - w->origin.y);
         break;
     case ClientMessage:
         OnClientMessage(*w, event.xclient);
@@ -514,14 +423,14 @@ void ApplyCursor(host::BackendWindow* window, TCursor cursor);
 // The table
 
 // The main form of a hack draws into the window it was given; every other form gets its own.
-host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host) {
+host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* handle) {
     auto w = std::make_unique<X11Window>();
-    w->host = host;
+    w->handle = handle;
     w->placement = spec.placement;
-    bool hosted = Connection::Get().options().host != HostKind::Own &&
-                  std::none_of(windows.begin(), windows.end(),
-                               [](const X11Window* other) { return other->foreign; });
-    if (hosted) {
+    bool adopt = Connection::Get().options().mainWindow != MainWindow::Own &&
+                 std::none_of(windows.begin(), windows.end(),
+                              [](const X11Window* other) { return other->foreign; });
+    if (adopt) {
         AdoptForeignWindow(*w);
     } else {
         CreateOwnWindow(*w, spec);
@@ -549,8 +458,8 @@ void ShowWindow(host::BackendWindow* window) {
         w.shown = true;
     }
     if (w.foreign)
-        host::Viewable(w.host, true);
-    host::Activated(w.host);
+        host::Viewable(w.handle, true);
+    host::Activated(w.handle);
 }
 
 void HideWindow(host::BackendWindow* window) {
@@ -560,7 +469,7 @@ void HideWindow(host::BackendWindow* window) {
     XUnmapWindow(TheDisplay(), w.xid);
     w.shown = false;
     w.viewable = false;
-    host::Viewable(w.host, false);
+    host::Viewable(w.handle, false);
 }
 
 // A foreign window keeps the look its owner gave it.

@@ -8,15 +8,16 @@
 
 namespace forms::x11 {
 
-enum class HostKind {
-    Own,   // the main form gets a window of its own
-    Root,  // the main form draws into the screen's root window
-    Given, // the main form draws into the window hostWindow
+// Where the main form draws.
+enum class MainWindow {
+    Own,   // a window of its own
+    Root,  // the screen's root window
+    Given, // the window givenWindow
 };
 
 struct Options {
-    HostKind host = HostKind::Own;
-    unsigned long hostWindow = 0;
+    MainWindow mainWindow = MainWindow::Own;
+    unsigned long givenWindow = 0;
     // The program's name, in front of the line that says the connection was lost.
     std::string programName;
     // Send pixels through shared memory where the server can read this process's memory.
@@ -24,7 +25,7 @@ struct Options {
 };
 
 // Opens the display named by DISPLAY and checks what can fail before anything shows: the display,
-// the host window, the pixel format. Throws forms::EOSError with a one-line reason. The
+// the given window, the pixel format. Throws forms::EOSError with a one-line reason. The
 // connection stays open until the host's session ends.
 const host::Backend& Open(const Options& options);
 

@@ -8,9 +8,11 @@
 #   on_screen N WIDTH HEIGHT                      what follows looks at screen N, of that size:
 #                                                 DISPLAY, screen_width and screen_height
 #   stop_display
-#   screenshot FILE [WIDTH HEIGHT]                the screen, or its top-left WIDTH x HEIGHT
+#   screenshot FILE [WIDTH HEIGHT [LEFT TOP]]     the screen, or its WIDTH x HEIGHT at LEFT,TOP
 #   wait_screen_is_frame OUTDIR LEAST_FRAME       the screen is a frame of the simulated saver
 #   check_screen_is_frame WHAT OUTDIR LEAST_FRAME the same, as a check
+# Unless told otherwise, these three look at screen_width x screen_height at
+# screen_left,screen_top (0,0 unless set): the whole screen, or one monitor of it.
 
 xvfb_pid=
 screen_width=
@@ -70,7 +72,8 @@ stop_display() {
 
 screenshot() {
     local width=${2:-$screen_width} height=${3:-$screen_height}
-    import -window root -crop "${width}x${height}+0+0" +repage "PNG24:$1"
+    local left=${4:-${screen_left:-0}} top=${5:-${screen_top:-0}}
+    import -window root -crop "${width}x${height}+${left}+${top}" +repage "PNG24:$1"
 }
 
 # wait_screen_is_frame OUTDIR LEAST_FRAME: waits, up to a minute, until a screenshot of the

@@ -78,6 +78,19 @@ stop_window() {
     wait "${!pid_variable}" 2>/dev/null
 }
 
+# --- a window manager ---
+
+# start_openbox: openbox manages the display. It, and every program started after it (a panel),
+# reads the system's default settings, not those of whoever runs the test.
+start_openbox() {
+    export HOME=$work XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+    openbox >"$work/openbox.log" 2>&1 &
+    helper_pids+=($!)
+    wait_until 30 "openbox manages the screen" wm_ready ||
+        die "no window manager: $(cat "$work/openbox.log")"
+}
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 # --- the pointer ---
 
 pointer_visible() { probe cursor | value visible; }

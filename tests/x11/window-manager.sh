@@ -9,14 +9,9 @@ source "$x11_tests/../lib/input.sh"
 out=$TAVIK_OUT/window-manager
 rm -rf "$out"
 mkdir -p "$out"
-# Their settings are the system's defaults, not those of whoever runs the test.
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 
 start_display 1024 768
-openbox >"$work/openbox.log" 2>&1 &
-helper_pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until 30 "openbox manages the screen" wm_ready || die "no window manager: $(cat "$work/openbox.log")"
+start_openbox
 
 # The panel's background colour is one the saver never draws (panel.tint2rc).
 panel_pixels() {
