@@ -96,10 +96,14 @@ Buffer* ReadyBuffer(Surface& s) {
 }
 
 // Commits the surface's pending change once its last frame has been shown (or not shown within
-// a while) and a buffer is free; returns the pixels damaged.
+// a while) and a buffer is free; returns the pixels damaged. The window's pixels wait for the
+// repaint the host has coming: the compositor never shows a window as it is before it is painted
+// (a new one, bare, or one of a new size).
 std::uint32_t TryCommit(Surface& s) {
     bool frameDue = s.frame == nullptr || posix::NowMs() >= s.frameAsked + kFrameWaitMs;
-    Buffer* b = s.pending && s.memory.data != nullptr && frameDue ? ReadyBuffer(s) : nullptr;
+    bool painted = !s.main || !host::RepaintPending(s.window->host);
+    Buffer* b =
+        s.pending && s.memory.data != nullptr && frameDue && painted ? ReadyBuffer(s) : nullptr;
     if (b == nullptr)
         return 0;
     wl_surface_attach(s.surface, b->buffer, 0, 0);
