@@ -5,7 +5,7 @@
 #   "${as_user[@]}" COMMAND...     runs COMMAND as the compositor's user
 #   make_runtime_dir               XDG_RUNTIME_DIR in work, as Wayland wants it
 #   start_sway WIDTH HEIGHT [N]    sway with N outputs of that size, answering
-#   start_sway_outputs MODE[:SCALE]...  sway with one output per argument, answering
+#   start_sway_outputs MODE[:SCALE[:TURN]]...  sway with one output per argument, answering
 #   stop_compositor
 # sway refuses to run as root, so under root the compositor runs as nobody.
 
@@ -13,7 +13,7 @@ compositor_pid=
 screen_width=
 screen_height=
 output_names=()
-sway_outputs= # what sway is to report of its outputs: a line "NAME WIDTHxHEIGHT SCALE" each
+sway_outputs= # what sway is to report of its outputs: a line "NAME WIDTHxHEIGHT SCALE TURN" each
 
 # "${as_user[@]}" COMMAND...: runs COMMAND as the compositor's user.
 if ((EUID == 0)); then
@@ -44,10 +44,11 @@ wayland_socket_ready() {
     return 1
 }
 
-# sway_outputs_ready: sway reports every output with the mode and scale asked for.
+# sway_outputs_ready: sway reports every output with the mode, scale and turn asked for.
 sway_outputs_ready() {
     [[ $(swaymsg -t get_outputs -r 2>/dev/null |
-        jq -r '.[] | select(.active) | "\(.name) \(.current_mode.width)x\(.current_mode.height) \(.scale)"' |
+        jq -r '.[] | select(.active) |
+            "\(.name) \(.current_mode.width)x\(.current_mode.height) \(.scale) \(.transform)"' |
         sort) == "$(sort <<<"$sway_outputs")" ]]
 }
 
@@ -60,13 +61,14 @@ start_sway() {
     start_sway_outputs "${modes[@]}"
 }
 
-# start_sway_outputs MODE[:SCALE]...: a headless sway with an output per argument, of that mode
-# (WIDTHxHEIGHT, in device pixels) at that scale (1 by default), side by side in sway's logical
-# space (where an output is its mode over its scale), named HEADLESS-1, HEADLESS-2, ...; sets
-# WAYLAND_DISPLAY, SWAYSOCK and output_names, and screen_width and screen_height to the first
-# output's mode: what a screenshot of it holds.
+# start_sway_outputs MODE[:SCALE[:TURN]]...: a headless sway with an output per argument, of that
+# mode (WIDTHxHEIGHT, in device pixels) at that scale (1 by default), turned by TURN degrees
+# (normal, 90, 180 or 270), side by side in sway's logical space (where an output is its turned
+# mode over its scale), named HEADLESS-1, HEADLESS-2, ...; sets WAYLAND_DISPLAY, SWAYSOCK and
+# output_names, and screen_width and screen_height to the first output's turned mode: what a
+# screenshot of it holds.
 start_sway_outputs() {
-    local spec mode scale x=0 i=0 config
+    local spec mode scale turn wide x=0 i=0 config
     make_runtime_dir
     config=$XDG_RUNTIME_DIR/sway.config
     output_names=()
@@ -74,18 +76,21 @@ start_sway_outputs() {
     echo "xwayland disable" >"$config"
     for spec in "$@"; do
         i=$((i + 1))
-        mode=${spec%%:*}
-        scale=1
-        [[ $spec != *:* ]] || scale=${spec#*:}
-        echo "output HEADLESS-$i mode $mode scale $scale position $x 0" >>"$config"
+        IFS=: read -r mode scale turn <<<"$spec"
+        scale=${scale:-1}
+        turn=${turn:-normal}
+        echo "output HEADLESS-$i mode $mode scale $scale transform $turn position $x 0" >>"$config"
         output_names+=("HEADLESS-$i")
-        sway_outputs+="${sway_outputs:+$'\n'}HEADLESS-$i $mode $scale"
-        x=$((x + $(awk "BEGIN { print int(${mode%x*} / $scale) }")))
+        sway_outputs+="${sway_outputs:+$'\n'}HEADLESS-$i $mode $scale $turn"
+        wide=${mode%x*}
+        [[ $turn != 90 && $turn != 270 ]] || wide=${mode#*x}
+        x=$((x + $(awk "BEGIN { print int($wide / $scale) }")))
+        if ((i == 1)); then
+            screen_width=$wide
+            screen_height=$((${mode%x*} * ${mode#*x} / wide))
+        fi
     done
     [[ -z $compositor_owner ]] || chown "$compositor_owner" "$config"
-    mode=${1%%:*}
-    screen_width=${mode%x*}
-    screen_height=${mode#*x}
     (cd "$XDG_RUNTIME_DIR" && WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
         WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=$# exec "${as_user[@]}" sway -c "$config") \
         >"$compositor_log" 2>&1 &

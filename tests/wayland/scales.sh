@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# scales.sh MODE[:SCALE]...: `tavik /s` in a headless sway with an output per argument (see
-# start_sway_outputs), the saver on the first. A screenshot of that output, at its mode's full
-# pixels, equals the simulated frame at that size: at a scale of 2 as at 1.5, nothing the
-# compositor stretched. Every other output is black, and a move of the pointer on one ends it.
+# scales.sh MODE[:SCALE[:TURN]]...: `tavik /s` in a headless sway with an output per argument
+# (see start_sway_outputs), the saver on the first. A screenshot of that output, at its mode's full
+# pixels, equals the simulated frame at that size: at a scale of 2 as at 1.5, turned or not,
+# nothing the compositor stretched. Every other output is black, and a move of the pointer on one
+# ends it.
 source "$(dirname "$0")/lib.sh"
 
 out=$TAVIK_OUT/scales-${*// /-}
