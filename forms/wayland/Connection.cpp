@@ -26,7 +26,7 @@ constexpr std::uint64_t kAnswerWithinMs = 3000;
 // --- outputs ---
 
 // xdg-output says where an output stands in the compositor's space, at the size surfaces on it
-// take, and its name; the wl_output itself is only its handle, and its events go unheard.
+// take, and its name; wl_output says its current mode, the device pixels behind that space.
 Output* OutputOf(void* data) { return static_cast<Output*>(data); }
 
 void LogicalPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
@@ -42,25 +42,76 @@ void LogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t h
 void OutputName(void* data, zxdg_output_v1*, const char* name) { OutputOf(data)->name = name; }
 void Ignored(void*, zxdg_output_v1*, const char*) {}
 
-// The host hears of the outputs that xdg-output has described, the others having no name yet.
+void Geometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+              std::int32_t, const char*, const char*, std::int32_t transform) {
+    OutputOf(data)->transform = transform;
+}
+
+void Mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
+          std::int32_t) {
+    if ((flags & WL_OUTPUT_MODE_CURRENT) != 0)
+        OutputOf(data)->mode = {width, height};
+}
+
+void IntegerScale(void*, wl_output*, std::int32_t) {}
+
+// A turned output's pixels stand the other way round in the compositor's space.
+Size DevicePixels(const Output& output) {
+    bool quarterTurn = (output.transform & 1) != 0;
+    return quarterTurn ? Size{output.mode.height, output.mode.width} : output.mode;
+}
+
+// Device pixels per unit are the mode's width over the logical width. Without a mode, or at a
+// fraction where the compositor has no viewporter to show one, the output counts as one pixel a
+// unit, at its logical size.
+void Measure(Output& output) {
+    Size logical{output.rect.Width(), output.rect.Height()};
+    Size device = DevicePixels(output);
+    bool shown = device.width > 0 && device.height > 0 && logical.width > 0 &&
+                 (WholeScale(device, logical) != 0 || Wl().viewporter != nullptr);
+    if (!shown)
+        device = logical;
+    output.scale = shown ? double(device.width) / logical.width : 1.0;
+    output.pixels = {output.rect.Left, output.rect.Top, output.rect.Left + device.width,
+                     output.rect.Top + device.height};
+}
+
+// The host hears of the outputs that both have described, the others having no name yet.
 void ReportMonitors() {
     Globals& g = Wl();
     g.monitors.clear();
     for (const auto& output : g.outputs)
         if (output->described)
-            g.monitors.push_back({output->name, output->rect, 1.0, false});
+            g.monitors.push_back({output->name, output->pixels, output->scale, false});
     host::MonitorsChanged();
 }
 
-// An output plugged in while a window covers the others is covered as well, once it is described.
-void OutputDone(void* data, zxdg_output_v1*) {
-    OutputOf(data)->described = true;
+// An output plugged in while a window covers the others is covered as well, once it is
+// described; one that changes its mode or scale takes the covering window's new size.
+void Told(Output& output) {
+    output.described = output.modeTold && output.placeTold;
+    if (!output.described)
+        return;
+    Measure(output);
     ReportMonitors();
     CoverOutputs();
 }
 
-const zxdg_output_v1_listener xdgOutputListener = {LogicalPosition, LogicalSize, OutputDone,
+void PlaceDone(void* data, zxdg_output_v1*) {
+    OutputOf(data)->placeTold = true;
+    Told(*OutputOf(data));
+}
+
+void ModeDone(void* data, wl_output*) {
+    OutputOf(data)->modeTold = true;
+    Told(*OutputOf(data));
+}
+
+const zxdg_output_v1_listener xdgOutputListener = {LogicalPosition, LogicalSize, PlaceDone,
                                                    OutputName, Ignored};
+// Bound at version 2 at most: the name and description of version 4 never come.
+const wl_output_listener outputListener = {Geometry,     Mode,    ModeDone,
+                                           IntegerScale, nullptr, nullptr};
 
 void WatchXdgOutput(Output& output) {
     if (Wl().outputManager == nullptr || output.xdgOutput != nullptr)
@@ -69,11 +120,14 @@ void WatchXdgOutput(Output& output) {
     zxdg_output_v1_add_listener(output.xdgOutput, &xdgOutputListener, &output);
 }
 
-void AddOutput(std::uint32_t id) {
+// Version 2 brings done, which closes each description of the mode.
+void AddOutput(std::uint32_t id, std::uint32_t version) {
     auto output = std::make_unique<Output>();
     output->id = id;
-    output->output =
-        static_cast<wl_output*>(wl_registry_bind(Wl().registry, id, &wl_output_interface, 1));
+    output->modeTold = version < 2;
+    output->output = static_cast<wl_output*>(
+        wl_registry_bind(Wl().registry, id, &wl_output_interface, std::min(version, 2u)));
+    wl_output_add_listener(output->output, &outputListener, output.get());
     WatchXdgOutput(*output);
     Wl().outputs.push_back(std::move(output));
 }
@@ -112,10 +166,12 @@ void Global(void*, wl_registry*, std::uint32_t id, const char* name, std::uint32
         g.outputManager = Bind<zxdg_output_manager_v1>(id, zxdg_output_manager_v1_interface, 2);
         for (auto& output : g.outputs)
             WatchXdgOutput(*output);
+    } else if (is(wp_viewporter_interface)) {
+        g.viewporter = Bind<wp_viewporter>(id, wp_viewporter_interface, 1);
     } else if (is(wl_seat_interface)) {
         BindSeat(id);
     } else if (is(wl_output_interface)) {
-        AddOutput(id);
+        AddOutput(id, version);
     }
 }
 
@@ -192,6 +248,7 @@ void Close() {
         DestroyOutput(*output);
     g.outputs.clear();
     Destroy(g.outputManager, zxdg_output_manager_v1_destroy);
+    Destroy(g.viewporter, wp_viewporter_destroy);
     Destroy(g.layerShell, zwlr_layer_shell_v1_destroy);
     Destroy(g.wmBase, xdg_wm_base_destroy);
     Destroy(g.shm, wl_shm_destroy);
@@ -275,7 +332,7 @@ const host::Backend* Connect() {
     posix::CatchCloseSignals();
     g.registry = wl_display_get_registry(display);
     wl_registry_add_listener(g.registry, &registryListener, nullptr);
-    // The globals, then what xdg-output says of the outputs.
+    // The globals, then what wl_output and xdg-output say of the outputs.
     for (int round = 0; round < 2; ++round)
         Checked(wl_display_roundtrip(display));
     CheckGlobals();

@@ -7,6 +7,7 @@
 #include "forms/wayland/State.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <linux/input-event-codes.h>
 #include <unistd.h>
@@ -24,7 +25,7 @@ struct Seat {
     Surface* pointerFocus = nullptr;
     std::uint32_t enterSerial = 0;
     unsigned buttons = 0; // ssLeft, ssRight, ssMiddle held
-    TPoint position;      // the last reported, in the compositor's space
+    TPoint position;      // the last reported: an output's corner, and device pixels from it
 } seat;
 
 TShiftState Modifiers() { return TShiftState(seat.buttons | seat.keys->Held()); }
@@ -73,14 +74,17 @@ void HideCursorIfAsked() {
 }
 
 // A surface on an output has its origin at the output's corner; a window of its own, where the
-// window was placed.
+// window was placed. From there the pointer is as many device pixels away as the surface's units
+// make, rounded down: the pixel it is over.
 void Moved(wl_fixed_t x, wl_fixed_t y) {
     Surface* s = seat.pointerFocus;
     if (s == nullptr)
         return;
     Window& w = *s->window;
-    TRect origin = s->output != nullptr ? s->output->rect : w.rect;
-    seat.position = {origin.Left + wl_fixed_to_int(x), origin.Top + wl_fixed_to_int(y)};
+    TRect origin = s->output != nullptr ? s->output->pixels : w.rect;
+    double scale = ScaleOf(*s);
+    seat.position = {origin.Left + int(std::floor(wl_fixed_to_double(x) * scale)),
+                     origin.Top + int(std::floor(wl_fixed_to_double(y) * scale))};
     if (s->output != nullptr)
         host::PointerAt(seat.position);
     host::MouseMove(w.host, Modifiers(), seat.position.x - w.rect.Left,

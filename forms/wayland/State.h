@@ -6,6 +6,7 @@
 #include "forms/posix/SharedMemory.h"
 #include "forms/raster/DamageRegion.h"
 
+#include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -23,13 +24,25 @@ namespace forms::wayland {
 
 struct Window;
 
+struct Size {
+    int width = 0, height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
 struct Output {
     std::uint32_t id = 0; // the registry's name of the global
     wl_output* output = nullptr;
     zxdg_output_v1* xdgOutput = nullptr;
-    std::string name;       // the compositor's, e.g. HEADLESS-1 or DP-1
-    TRect rect;             // in the compositor's space
-    bool described = false; // xdg-output has told the name and the place
+    std::string name; // the compositor's, e.g. HEADLESS-1 or DP-1
+    TRect rect;       // in the compositor's logical space, where surfaces take their sizes
+    Size mode;        // the current mode's pixels, before the output's transform; 0: untold
+    std::int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
+    bool modeTold = false;  // wl_output has sent its done (at version 1, which has none: at once)
+    bool placeTold = false; // xdg-output has told the name and the place
+    bool described = false; // both have
+    // As the host sees it: rect's corner with the device pixels' size, and their scale.
+    TRect pixels;
+    double scale = 1.0;
 };
 
 struct Buffer {
@@ -48,8 +61,10 @@ struct Surface {
     zwlr_layer_surface_v1* layer = nullptr;
     xdg_surface* xdgSurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
-    int width = 0, height = 0;  // of the buffers; 0 until the first configure
-    posix::SharedMemory memory; // both buffers'
+    int width = 0, height = 0; // of the buffers, in device pixels; 0 until the first configure
+    Size logical;              // the surface's size in the compositor's space
+    wp_viewport* viewport = nullptr; // shows the buffers at a scale that is no whole number
+    posix::SharedMemory memory;      // both buffers'
     std::array<Buffer, 2> buffers;
     raster::DamageRegion damage; // changed since the last commit
     bool pending = false;        // has a change to commit
@@ -62,7 +77,9 @@ struct Window : host::BackendWindow {
     platform::WindowSpec spec;
     bool shown = false;
     bool covering = false; // has surfaces on the outputs
-    TRect rect;            // the client area, in the compositor's space
+    // The client area: its corner in the compositor's space, its size in device pixels.
+    TRect rect;
+    double scale = 1.0; // device pixels per unit of the compositor's space, standing on its own
     std::vector<std::unique_ptr<Surface>> surfaces;
 };
 
@@ -74,6 +91,7 @@ struct Globals {
     xdg_wm_base* wmBase = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr;
     zxdg_output_manager_v1* outputManager = nullptr;
+    wp_viewporter* viewporter = nullptr; // null: a compositor without it
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<Window*> windows;
     std::vector<wl_surface*> retired;    // to destroy after this dispatch
@@ -89,6 +107,11 @@ template <class T> void Destroy(T*& object, void (*destroy)(T*)) {
 }
 
 // --- Window.cpp ---
+// The whole number of buffer pixels a unit of the surface takes, the same across and down; 0 when
+// there is none.
+int WholeScale(Size buffer, Size logical);
+// Device pixels per unit of the compositor's space on the surface.
+double ScaleOf(const Surface& surface);
 // The output of the host's saver monitor.
 const Output* SaverOutput();
 // The output has gone: so do the windows' surfaces on it.

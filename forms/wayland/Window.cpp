@@ -1,9 +1,11 @@
 // Windows on Wayland: a window shows as an xdg_toplevel of its own size, or, once it covers the
 // screen, as a layer surface on the overlay layer of every output (a full-screen toplevel per
 // output where the compositor has no layer shell). The saver's output shows the window's pixels,
-// the others black. Each surface has two buffers in one shared-memory pool; a commit writes into
-// a buffer the compositor has released the pixels that changed since that buffer was last
-// written, and damages a few rectangles around the pixels that changed since the last commit. Frame
+// the others black. The window's pixels are the device's: a buffer shows them at its surface's
+// size in the compositor's space by a whole buffer scale, or else through a viewport; black
+// surfaces take one pixel a unit. Each surface has two buffers in one shared-memory pool; a commit
+// writes into a buffer the compositor has released the pixels that changed since that buffer was
+// last written, and damages rectangles around the pixels that changed since the last commit. Frame
 // callbacks pace the commits; one that has not come within a while is not waited for, since a
 // surface nobody sees may never get it.
 #include "forms/host/Host.h"
@@ -12,6 +14,7 @@
 #include "forms/wayland/State.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace forms::wayland {
 
@@ -119,10 +122,14 @@ struct Committed {
 };
 
 // Commits the surface's pending change once its last frame has been shown (or not shown within
-// a while) and a buffer is free; says what it damaged.
+// a while) and a buffer is free; says what it damaged. The window's pixels wait for the repaint
+// the host has coming: the compositor never shows a window as it is before it is painted (a new
+// one, bare, or one of a new size).
 Committed TryCommit(Surface& s) {
     bool frameDue = s.frame == nullptr || posix::NowMs() >= s.frameAsked + kFrameWaitMs;
-    Buffer* b = s.pending && s.memory.data != nullptr && frameDue ? ReadyBuffer(s) : nullptr;
+    bool painted = !s.main || !host::RepaintPending(s.window->host);
+    Buffer* b =
+        s.pending && s.memory.data != nullptr && frameDue && painted ? ReadyBuffer(s) : nullptr;
     if (b == nullptr)
         return {};
     wl_surface_attach(s.surface, b->buffer, 0, 0);
@@ -143,6 +150,43 @@ Committed TryCommit(Surface& s) {
     return sent;
 }
 
+// --- scales ---
+
+Size LogicalSizeOf(const Output& output) { return {output.rect.Width(), output.rect.Height()}; }
+Size PixelsOf(const Output& output) { return {output.pixels.Width(), output.pixels.Height()}; }
+
+int Scaled(int units, double scale) { return std::max(int(std::lround(units * scale)), 1); }
+
+// A window of its own takes the size its pixels have at the scale it was made for.
+Size OwnLogicalSize(const Window& w) {
+    return {Scaled(w.rect.Width(), 1 / w.scale), Scaled(w.rect.Height(), 1 / w.scale)};
+}
+
+// The buffers' pixels for a surface of that logical size: the window's own where it stands on
+// its own, its output's device pixels where it fills the output; a black one takes one a unit.
+Size BufferSize(const Surface& s, Size logical) {
+    if (!s.main)
+        return logical;
+    if (s.output == nullptr)
+        return {s.window->rect.Width(), s.window->rect.Height()};
+    if (logical == LogicalSizeOf(*s.output))
+        return PixelsOf(*s.output);
+    return {Scaled(logical.width, s.output->scale), Scaled(logical.height, s.output->scale)};
+}
+
+// The buffer fills the surface's logical size. Without the viewporter, a scale that is no whole
+// number shows the buffer at one pixel a unit: the outputs then count at that scale.
+void FitBuffer(Surface& s) {
+    int whole = WholeScale({s.width, s.height}, s.logical);
+    bool throughViewport = whole == 0 && Wl().viewporter != nullptr;
+    if (throughViewport && s.viewport == nullptr)
+        s.viewport = wp_viewporter_get_viewport(Wl().viewporter, s.surface);
+    if (s.viewport != nullptr)
+        wp_viewport_set_destination(s.viewport, throughViewport ? s.logical.width : -1,
+                                    throughViewport ? s.logical.height : -1);
+    wl_surface_set_buffer_scale(s.surface, std::max(whole, 1));
+}
+
 // --- where a window stands ---
 
 void Place(Window& w, TRect rect) {
@@ -154,7 +198,7 @@ void Place(Window& w, TRect rect) {
 // on that output or where it asked to be.
 TRect WantedRect(const Window& w) {
     const Output* output = SaverOutput();
-    TRect screen = output != nullptr ? output->rect : TRect{};
+    TRect screen = output != nullptr ? output->pixels : TRect{};
     if (w.spec.look.CoversScreen() && output != nullptr)
         return screen;
     int width = std::max(w.spec.clientWidth, 1), height = std::max(w.spec.clientHeight, 1);
@@ -163,13 +207,20 @@ TRect WantedRect(const Window& w) {
     return {at.x, at.y, at.x + width, at.y + height};
 }
 
-// The surface's size is settled: buffers of that size, and the window told of it.
-void Configured(Surface& s, int width, int height) {
-    if (width != s.width || height != s.height || s.memory.data == nullptr)
-        MakeBuffers(s, width, height);
+// The surface's size is settled: buffers of its pixels, and the window told of them.
+void Configured(Surface& s, Size logical) {
+    Size buffer = BufferSize(s, logical);
+    bool resized = buffer != Size{s.width, s.height} || s.memory.data == nullptr;
+    if (resized)
+        MakeBuffers(s, buffer.width, buffer.height);
+    if (resized || logical != s.logical) {
+        s.logical = logical;
+        FitBuffer(s);
+        s.pending = true;
+    }
     Window& w = *s.window;
-    if (s.main && (width != w.rect.Width() || height != w.rect.Height()))
-        Place(w, {w.rect.Left, w.rect.Top, w.rect.Left + width, w.rect.Top + height});
+    if (s.main && (buffer.width != w.rect.Width() || buffer.height != w.rect.Height()))
+        Place(w, {w.rect.Left, w.rect.Top, w.rect.Left + buffer.width, w.rect.Top + buffer.height});
 }
 
 void RemoveSurface(Window& w, Surface& s);
@@ -177,7 +228,7 @@ void RemoveSurface(Window& w, Surface& s);
 void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial,
                     std::uint32_t width, std::uint32_t height) {
     zwlr_layer_surface_v1_ack_configure(layer, serial);
-    Configured(*static_cast<Surface*>(data), int(width), int(height));
+    Configured(*static_cast<Surface*>(data), {int(width), int(height)});
 }
 
 // The compositor takes a layer away for reasons of its own: a window without the surface that
@@ -207,8 +258,7 @@ const xdg_toplevel_listener toplevelListener = {ToplevelConfigure, ToplevelClose
 void XdgConfigure(void* data, xdg_surface* xdgSurface, std::uint32_t serial) {
     Surface& s = *static_cast<Surface*>(data);
     xdg_surface_ack_configure(xdgSurface, serial);
-    TRect own = s.output != nullptr ? s.output->rect : s.window->rect;
-    Configured(s, own.Width(), own.Height());
+    Configured(s, s.output != nullptr ? LogicalSizeOf(*s.output) : OwnLogicalSize(*s.window));
 }
 
 const xdg_surface_listener xdgSurfaceListener = {XdgConfigure};
@@ -236,8 +286,9 @@ void MakeToplevel(Surface& s) {
         xdg_toplevel_set_fullscreen(s.toplevel, s.output->output);
         return;
     }
-    xdg_toplevel_set_min_size(s.toplevel, w.rect.Width(), w.rect.Height());
-    xdg_toplevel_set_max_size(s.toplevel, w.rect.Width(), w.rect.Height());
+    Size size = OwnLogicalSize(w);
+    xdg_toplevel_set_min_size(s.toplevel, size.width, size.height);
+    xdg_toplevel_set_max_size(s.toplevel, size.width, size.height);
 }
 
 void AddSurface(Window& w, Output* output, bool main) {
@@ -261,6 +312,7 @@ void DestroySurface(Surface& s) {
     ForgetSurface(s);
     Destroy(s.frame, wl_callback_destroy);
     DropBuffers(s);
+    Destroy(s.viewport, wp_viewport_destroy);
     Destroy(s.layer, zwlr_layer_surface_v1_destroy);
     Destroy(s.toplevel, xdg_toplevel_destroy);
     Destroy(s.xdgSurface, xdg_surface_destroy);
@@ -300,10 +352,23 @@ Window& WindowOf(host::BackendWindow* backend) { return *static_cast<Window*>(ba
 
 // --- the table's window functions ---
 
+int WholeScale(Size buffer, Size logical) {
+    if (logical.width <= 0 || logical.height <= 0 || buffer.width % logical.width != 0)
+        return 0;
+    int scale = buffer.width / logical.width;
+    return buffer.height == scale * logical.height ? scale : 0;
+}
+
+double ScaleOf(const Surface& s) { return s.output != nullptr ? s.output->scale : s.window->scale; }
+
+// A window's pixels are drawn for the saver's monitor, as Windows draws a program for its
+// monitor's DPI; standing on its own, it shows them at that monitor's scale.
 host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host) {
     auto w = std::make_unique<Window>();
     w->host = host;
     w->spec = spec;
+    const host::Monitor* monitor = host::SaverMonitor();
+    w->scale = monitor != nullptr ? monitor->scale : 1.0;
     Wl().windows.push_back(w.get());
     Place(*w, WantedRect(*w));
     return w.release();
@@ -381,12 +446,16 @@ void OutputGone(const Output& output) {
     }
 }
 
-// A window that covers the screen follows the saver's monitor.
+// A window that covers the screen follows the saver's monitor, and its surfaces their outputs'
+// scales.
 void CoverOutputs() {
     for (Window* w : Wl().windows) {
         if (TRect wanted = WantedRect(*w); w->covering && wanted != w->rect)
             Place(*w, wanted);
         Rebuild(*w);
+        for (auto& s : w->surfaces)
+            if (s->output != nullptr && s->logical.width > 0)
+                Configured(*s, s->logical);
     }
 }
 

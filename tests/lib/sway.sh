@@ -5,6 +5,7 @@
 #   "${as_user[@]}" COMMAND...     runs COMMAND as the compositor's user
 #   make_runtime_dir               XDG_RUNTIME_DIR in work, as Wayland wants it
 #   start_sway WIDTH HEIGHT [N]    sway with N outputs of that size, answering
+#   start_sway_outputs MODE[:SCALE[:TURN]]...  sway with one output per argument, answering
 #   stop_compositor
 # sway refuses to run as root, so under root the compositor runs as nobody.
 
@@ -12,6 +13,7 @@ compositor_pid=
 screen_width=
 screen_height=
 output_names=()
+sway_outputs= # what sway is to report of its outputs: a line "NAME WIDTHxHEIGHT SCALE TURN" each
 
 # "${as_user[@]}" COMMAND...: runs COMMAND as the compositor's user.
 if ((EUID == 0)); then
@@ -42,41 +44,61 @@ wayland_socket_ready() {
     return 1
 }
 
-# sway_outputs_ready: sway reports every output at the size asked for.
+# sway_outputs_ready: sway reports every output with the mode, scale and turn asked for.
 sway_outputs_ready() {
-    local sizes
-    sizes=$(swaymsg -t get_outputs -r 2>/dev/null |
-        jq -r '.[] | select(.active) | "\(.current_mode.width)x\(.current_mode.height)"' |
-        sort | uniq -c | awk '{print $1" "$2}')
-    [[ $sizes == "${#output_names[@]} ${screen_width}x${screen_height}" ]]
+    [[ $(swaymsg -t get_outputs -r 2>/dev/null |
+        jq -r '.[] | select(.active) |
+            "\(.name) \(.current_mode.width)x\(.current_mode.height) \(.scale) \(.transform)"' |
+        sort) == "$(sort <<<"$sway_outputs")" ]]
 }
 
 # start_sway WIDTH HEIGHT [OUTPUTS]: a headless sway with OUTPUTS outputs (1 by default) of that
 # size side by side, named HEADLESS-1, HEADLESS-2, ...; sets WAYLAND_DISPLAY, SWAYSOCK,
 # screen_width, screen_height and output_names.
 start_sway() {
-    local width=$1 height=$2 outputs=${3:-1} i config
+    local width=$1 height=$2 outputs=${3:-1} i modes=()
+    for ((i = 1; i <= outputs; i++)); do modes+=("${width}x${height}"); done
+    start_sway_outputs "${modes[@]}"
+}
+
+# start_sway_outputs MODE[:SCALE[:TURN]]...: a headless sway with an output per argument, of that
+# mode (WIDTHxHEIGHT, in device pixels) at that scale (1 by default), turned by TURN degrees
+# (normal, 90, 180 or 270), side by side in sway's logical space (where an output is its turned
+# mode over its scale), named HEADLESS-1, HEADLESS-2, ...; sets WAYLAND_DISPLAY, SWAYSOCK and
+# output_names, and screen_width and screen_height to the first output's turned mode: what a
+# screenshot of it holds.
+start_sway_outputs() {
+    local spec mode scale turn wide x=0 i=0 config
     make_runtime_dir
     config=$XDG_RUNTIME_DIR/sway.config
-    {
-        echo "xwayland disable"
-        for ((i = 1; i <= outputs; i++)); do
-            echo "output HEADLESS-$i mode ${width}x${height} position $(((i - 1) * width)) 0"
-        done
-    } >"$config"
-    [[ -z $compositor_owner ]] || chown "$compositor_owner" "$config"
-    screen_width=$width
-    screen_height=$height
     output_names=()
-    for ((i = 1; i <= outputs; i++)); do output_names+=("HEADLESS-$i"); done
+    sway_outputs=
+    echo "xwayland disable" >"$config"
+    for spec in "$@"; do
+        i=$((i + 1))
+        IFS=: read -r mode scale turn <<<"$spec"
+        scale=${scale:-1}
+        turn=${turn:-normal}
+        echo "output HEADLESS-$i mode $mode scale $scale transform $turn position $x 0" >>"$config"
+        output_names+=("HEADLESS-$i")
+        sway_outputs+="${sway_outputs:+$'\n'}HEADLESS-$i $mode $scale $turn"
+        wide=${mode%x*}
+        [[ $turn != 90 && $turn != 270 ]] || wide=${mode#*x}
+        x=$((x + $(awk "BEGIN { print int($wide / $scale) }")))
+        if ((i == 1)); then
+            screen_width=$wide
+            screen_height=$((${mode%x*} * ${mode#*x} / wide))
+        fi
+    done
+    [[ -z $compositor_owner ]] || chown "$compositor_owner" "$config"
     (cd "$XDG_RUNTIME_DIR" && WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-        WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=$outputs exec "${as_user[@]}" sway -c "$config") \
+        WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=$# exec "${as_user[@]}" sway -c "$config") \
         >"$compositor_log" 2>&1 &
     compositor_pid=$!
     wait_until 20 "sway makes its socket" wayland_socket_ready || die "sway did not start: $(tail -5 "$compositor_log")"
     wait_until 20 "sway answers" sway_ipc_ready || die "sway does not answer"
-    wait_until 20 "sway's outputs are ${width}x${height}" sway_outputs_ready ||
-        die "sway's outputs: $(swaymsg -t get_outputs -r | jq -c '[.[] | .current_mode]')"
+    wait_until 20 "sway's outputs are $*" sway_outputs_ready ||
+        die "sway's outputs: $(swaymsg -t get_outputs -r | jq -c '[.[] | [.current_mode, .scale]]')"
 }
 
 # sway_ipc_ready [EXCEPT]: a sway answers on an IPC socket other than EXCEPT; sets SWAYSOCK to it.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Input given to `tavik /s` in sway, case by case from tests/input-cases.txt (the table every
+# input.sh [MODE[:SCALE]]: input given to `tavik /s` in sway, on an output of that mode and scale
+# (1024x768 at 1 by default), case by case from tests/input-cases.txt (the table every
 # backend plays), each from a fresh start: keys through wtype, the pointer through the tests'
 # virtual pointer. "keeps" cases leave it running and covering the screen, with the pointer not
 # drawn over it; "ends" cases end it with status 0, and the pointer shows again.
@@ -75,7 +76,7 @@ check_saving() {
 close_saver() { kill -TERM "$saver_pid"; }
 check_after() { wait_until 10 "$1 the pointer shows afterwards" pointer_shows; }
 
-start_sway 1024 768
+start_sway_outputs "${1:-1024x768}"
 start_pointer
 play_cases "${TAVIK_INPUT_CASES:?}" play_case
 
