@@ -1,7 +1,8 @@
 # What Windows users install, made by the 64-bit build: a Windows Installer package of each
 # build, Tavik-1.0-x64.msi and Tavik-1.0-x86.msi, and Tavik-1.0-windows.zip with both files for
 # those who install by hand. The 32-bit file comes from the 32-bit build tree (TAVIK_WIN32_SCR);
-# without it, only the x64 package is made. `cmake --build build/win64 --target package`.
+# without it, only the x64 package is made. `cmake --build build/win64 --target package`. The
+# tests find them in TAVIK_MSI_x64, TAVIK_MSI_x86 and TAVIK_WINDOWS_ZIP.
 find_program(TAVIK_WIXL wixl REQUIRED)
 find_program(TAVIK_MSIBUILD msibuild REQUIRED)
 
@@ -28,13 +29,15 @@ function(tavik_msi arch saver)
     COMMAND ${CMAKE_COMMAND} -E copy ${saver} ${stage}/Tavik.scr
     COMMAND ${CMAKE_COMMAND} -E copy ${TAVIK_ICO} ${stage}/Tavik.ico
     COMMAND ${TAVIK_WIXL} -a ${arch} -D Arch=${arch} -D Version=${PROJECT_VERSION}
-            -D NextVersion=${next_version} -D Saver=Tavik.scr -D Icon=Tavik.ico -o ${msi} ${TAVIK_WXS}
+            -D NextVersion=${next_version} -D PackageVersion=${TAVIK_PACKAGE_VERSION}
+            -D Saver=Tavik.scr -D Icon=Tavik.ico -o ${msi} ${TAVIK_WXS}
     COMMAND ${TAVIK_MSIBUILD} ${msi}
             -q "UPDATE `Component` SET `Condition` = 'SETSAVER <> \"0\"' WHERE `Component` = 'CurrentSaver'"
     DEPENDS ${saver} ${saver_target} ${TAVIK_WXS} ${TAVIK_ICO}
     WORKING_DIRECTORY ${stage}
     VERBATIM)
   set(tavik_packages ${tavik_packages} ${msi} PARENT_SCOPE)
+  set(TAVIK_MSI_${arch} ${msi} PARENT_SCOPE)
 endfunction()
 
 set(tavik_packages)
@@ -45,7 +48,8 @@ if(TAVIK_WIN32_SCR)
   # The zip: each file in a folder named by its bitness, and the text that says where each goes,
   # with Windows' line ends for Notepad.
   set(stage ${PROJECT_BINARY_DIR}/packages/zip)
-  set(zip ${PROJECT_BINARY_DIR}/Tavik-${TAVIK_PACKAGE_VERSION}-windows.zip)
+  set(TAVIK_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/Tavik-${TAVIK_PACKAGE_VERSION}-windows.zip)
+  set(zip ${TAVIK_WINDOWS_ZIP})
   configure_file(${PROJECT_SOURCE_DIR}/shell/Tavik-windows.txt ${stage}/README.txt @ONLY
                  NEWLINE_STYLE CRLF)
   add_custom_command(
