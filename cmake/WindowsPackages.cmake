@@ -3,8 +3,12 @@
 # those who install by hand. The 32-bit file comes from the 32-bit build tree (TAVIK_WIN32_SCR);
 # without it, only the x64 package is made. `cmake --build build/win64 --target package`. The
 # tests find them in TAVIK_MSI_x64, TAVIK_MSI_x86 and TAVIK_WINDOWS_ZIP.
-find_program(TAVIK_WIXL wixl REQUIRED)
-find_program(TAVIK_MSIBUILD msibuild REQUIRED)
+find_program(TAVIK_WIXL wixl)
+find_program(TAVIK_MSIBUILD msibuild)
+if(NOT TAVIK_WIXL OR NOT TAVIK_MSIBUILD)
+  message(FATAL_ERROR "wixl and msibuild (Debian's wixl and msitools) make the Windows installers: "
+                      "scripts/install-deps.sh installs them")
+endif()
 
 set(TAVIK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 set(TAVIK_WXS ${PROJECT_SOURCE_DIR}/shell/Tavik.wxs)
@@ -15,10 +19,9 @@ math(EXPR next_patch "${PROJECT_VERSION_PATCH} + 1")
 set(next_version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${next_patch})
 
 # tavik_msi(ARCH SAVER [TARGET]): Tavik-VERSION-ARCH.msi (ARCH x64 or x86) installing SAVER, the
-# file of TARGET when this build makes it. wixl finds
-# the files it packs from the folder it runs in, so they are copied next to each other first.
-# The Component table's condition, which wixl cannot write, installs the values that choose the
-# saver unless SETSAVER=0.
+# file of TARGET when this build makes it. wixl finds the files it packs from the folder it runs
+# in, so they are copied next to each other first. The Component table's condition, which wixl
+# cannot write, installs the values that choose the saver unless SETSAVER=0.
 function(tavik_msi arch saver)
   set(saver_target ${ARGN})
   set(stage ${PROJECT_BINARY_DIR}/packages/${arch})
@@ -49,19 +52,19 @@ if(TAVIK_WIN32_SCR)
   # with Windows' line ends for Notepad.
   set(stage ${PROJECT_BINARY_DIR}/packages/zip)
   set(TAVIK_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/Tavik-${TAVIK_PACKAGE_VERSION}-windows.zip)
-  set(zip ${TAVIK_WINDOWS_ZIP})
   configure_file(${PROJECT_SOURCE_DIR}/shell/Tavik-windows.txt ${stage}/README.txt @ONLY
                  NEWLINE_STYLE CRLF)
   add_custom_command(
-    OUTPUT ${zip}
+    OUTPUT ${TAVIK_WINDOWS_ZIP}
     COMMAND ${CMAKE_COMMAND} -E copy ${TAVIK_WIN32_SCR} ${stage}/32-bit/Tavik.scr
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Tavik> ${stage}/64-bit/Tavik.scr
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip 32-bit/Tavik.scr 64-bit/Tavik.scr README.txt
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${TAVIK_WINDOWS_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${TAVIK_WINDOWS_ZIP} --format=zip
+            32-bit/Tavik.scr 64-bit/Tavik.scr README.txt
     DEPENDS ${TAVIK_WIN32_SCR} Tavik ${stage}/README.txt
     WORKING_DIRECTORY ${stage}
     VERBATIM)
-  list(APPEND tavik_packages ${zip})
+  list(APPEND tavik_packages ${TAVIK_WINDOWS_ZIP})
 endif()
 
 add_custom_target(package ALL DEPENDS ${tavik_packages})
