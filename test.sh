@@ -32,8 +32,9 @@ ctest --test-dir build/asan --output-on-failure -j"$jobs"
 echo "== fuzzing, about a minute"
 tests/fuzz/run.sh
 
-# Both Windows builds are made on every host; the 64-bit one's tests read the 32-bit file too.
-echo "== the Windows builds, 32-bit (build/win32) and 64-bit (build/win64)"
+# Both Windows builds are made on every host; the 64-bit one's tests read the 32-bit file too, and
+# it makes the installers of both and the zip (its target "package").
+echo "== the Windows builds, 32-bit (build/win32) and 64-bit (build/win64), their installers and zip"
 cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DTAVIK_TESTS=ON \
   -DTAVIK_NATIVE_TOOLS="$PWD/build/native" >/dev/null
 cmake --build build/win32 -j"$jobs"
@@ -46,7 +47,8 @@ for bits in 32 64; do
     echo "== the $bits-bit build under $bits-bit Wine: unit tests, GDI oracle, library errors and the real program"
     ctest --test-dir "build/win$bits" --output-on-failure
   else
-    echo "== SKIPPED: the $bits-bit build under Wine, as $not_run; its file is checked without running it"
+    echo "== SKIPPED: the $bits-bit build under Wine, as $not_run; its file is checked without running it$(
+      [[ $bits == 32 ]] && echo ", and its installer by its tables and by 64-bit Wine's msiexec, the 32-bit saver not run")"
     ctest --test-dir "build/win$bits" --output-on-failure -L static
   fi
 done

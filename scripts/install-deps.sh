@@ -27,6 +27,8 @@ packages=(
   # what the Wayland tests ask sway's outputs with, and Mesa's software rasterizer, on which the
   # headless weston of the tests renders with GL
   jq libegl-mesa0 libgl1-mesa-dri
+  # the Windows installers and the zip, made with wixl and checked with msiinfo
+  wixl msitools zip unzip
 )
 # 32-bit Wine comes from the i386 architecture, and only runs where the kernel executes i386 code.
 i386=no

@@ -17,14 +17,19 @@
 //                              window covering the screen, or MS milliseconds passing
 //   probe dialog CAPTION       a message box: its text, line breaks as \n
 //   probe close [CAPTION]      posts WM_CLOSE to the window, as a task manager does
+//   probe terminate [CAPTION]  ends the process of the window by its id, and waits for it
 //   probe endsession [CAPTION] the session ends: WM_QUERYENDSESSION, then WM_ENDSESSION(TRUE)
 //   probe display W H          changes the screen's resolution
 //   probe nudge                a pointer move event at the pointer's unchanged position
+//   probe products UPGRADECODE the installed products of that upgrade code: product code,
+//                              version and the cached icon of each
 #ifndef UNICODE
 #define UNICODE
 #endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include <msi.h>
 
 #include "tests/wine/TopDownDib.h"
 
@@ -478,12 +483,61 @@ int Dialog(const char* caption) {
     return 0;
 }
 
-int Close(const char* caption) {
+// The top-level window of that caption, found=1 when there is one.
+HWND ReportedWindow(const char* caption) {
     HWND window = FindWindowW(nullptr, Widen(caption).c_str());
     Put("found", window != nullptr ? 1 : 0);
+    return window;
+}
+
+int Close(const char* caption) {
+    HWND window = ReportedWindow(caption);
     if (window == nullptr)
         return 1;
     Put("posted", PostMessageW(window, WM_CLOSE, 0, 0) ? 1 : 0);
+    return 0;
+}
+
+// What a task manager does with a program that does not close: only the process that owns the
+// window ends, whatever other copies of the program run.
+int Terminate(const char* caption) {
+    HWND window = ReportedWindow(caption);
+    if (window == nullptr)
+        return 1;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    Put("pid", long(processId));
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId);
+    if (process == nullptr) {
+        Put("terminated", 0);
+        return 1;
+    }
+    bool ended =
+        TerminateProcess(process, 1) && WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    Put("terminated", ended ? 1 : 0);
+    return ended ? 0 : 1;
+}
+
+std::string ProductProperty(const wchar_t* product, const wchar_t* property) {
+    wchar_t value[MAX_PATH] = L"";
+    DWORD length = MAX_PATH;
+    return MsiGetProductInfoW(product, property, value, &length) == ERROR_SUCCESS ? Narrow(value)
+                                                                                  : "";
+}
+
+int Products(const char* upgradeCode) {
+    std::wstring code = Widen(upgradeCode);
+    wchar_t product[39];
+    long count = 0;
+    while (MsiEnumRelatedProductsW(code.c_str(), 0, DWORD(count), product) == ERROR_SUCCESS) {
+        std::string n = std::to_string(count);
+        Put(("product." + n).c_str(), Narrow(product));
+        Put(("version." + n).c_str(), ProductProperty(product, INSTALLPROPERTY_VERSIONSTRING));
+        Put(("icon." + n).c_str(), ProductProperty(product, INSTALLPROPERTY_PRODUCTICON));
+        ++count;
+    }
+    Put("count", count);
     return 0;
 }
 
@@ -491,8 +545,7 @@ int Close(const char* caption) {
 // tells it that it does. A program may be ended any time after WM_ENDSESSION returns, so
 // whatever it must put back has to be back by then.
 int EndSession(const char* caption) {
-    HWND window = FindWindowW(nullptr, Widen(caption).c_str());
-    Put("found", window != nullptr ? 1 : 0);
+    HWND window = ReportedWindow(caption);
     if (window == nullptr)
         return 1;
     DWORD_PTR answer = 0;
@@ -566,9 +619,13 @@ int main(int argc, char** argv) {
         return EndSession(caption);
     if (command == "display" && argc == 4)
         return Display(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (command == "terminate")
+        return Terminate(caption);
     if (command == "nudge")
         return Nudge();
+    if (command == "products" && argc == 3)
+        return Products(argv[2]);
     std::fprintf(stderr, "usage: probe version|icon|resource|window|taskbar|cursor|screen|hold|"
-                         "launch|dialog|close|endsession|display|nudge ...\n");
+                         "launch|dialog|close|terminate|endsession|display|nudge|products ...\n");
     return 2;
 }

@@ -112,8 +112,9 @@ stop_saver() {
 saver_window_gone() { [[ $(probe window | value found) == 0 ]]; }
 
 # close_saver_window WHAT: posts WM_CLOSE to the saver's window, as a task manager does, and
-# waits for the window to go. A saver that stays is described, pictured and killed, so that
-# one failure does not leave a second saver under every case after it.
+# waits for the window to go. A saver that stays is described, pictured and ended, so that one
+# failure does not leave a second saver under every case after it: the process that owns the
+# window, by its id, and no other saver that runs on this machine.
 close_saver_window() {
     local what=$1 answer
     answer=$(probe close)
@@ -124,6 +125,7 @@ close_saver_window() {
     ps -eo pid,stat,wchan:24,etimes,args | grep -F "$(basename "$TAVIK_SCR")" | grep -v grep |
         sed 's/^/  /'
     mkdir -p "$TAVIK_OUT" && screenshot "$TAVIK_OUT/stayed-after-close.png"
-    pkill -f "$(basename "$TAVIK_SCR")"
-    wait_until 15 "$what: the killed saver's window goes" saver_window_gone
+    answer=$(probe terminate)
+    echo "  ended the process $(value pid <<<"$answer") that owns it: $(value terminated <<<"$answer")"
+    wait_until 15 "$what: the ended saver's window goes" saver_window_gone
 }
