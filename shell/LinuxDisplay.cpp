@@ -20,7 +20,7 @@ bool SharedMemoryWanted() {
 }
 
 // The X11 backend, connected through DISPLAY; throws forms::EOSError when it cannot be.
-const forms::host::Backend& OpenX11(const ProgramOptions& options) {
+const forms::host::Backend* OpenX11(const ProgramOptions& options) {
     forms::x11::Options x11;
     x11.programName = "tavik";
     x11.sharedMemory = SharedMemoryWanted();
@@ -29,7 +29,30 @@ const forms::host::Backend& OpenX11(const ProgramOptions& options) {
         x11.mainWindow = window ? forms::x11::MainWindow::Given : forms::x11::MainWindow::Root;
         x11.givenWindow = options.window;
     }
-    return forms::x11::Open(x11);
+    return &forms::x11::Open(x11);
+}
+
+// The Wayland backend, or null when no compositor answers.
+const forms::host::Backend* OpenWayland(const ProgramOptions&) { return forms::wayland::Connect(); }
+
+// Each display system and how to open it: null where nobody answers, so that the next is tried;
+// forms::EOSError where one answers but cannot host the program.
+struct DisplayOpener {
+    DisplaySystem system;
+    const forms::host::Backend* (*open)(const ProgramOptions& options);
+    const char* silence; // what to say when it is the last tried and nobody answered
+};
+
+constexpr DisplayOpener kOpeners[] = {
+    {DisplaySystem::Wayland, OpenWayland, "no Wayland compositor answers"},
+    {DisplaySystem::X11, OpenX11, "no X server answers"},
+};
+
+const DisplayOpener& OpenerOf(DisplaySystem system) {
+    for (const DisplayOpener& opener : kOpeners)
+        if (opener.system == system)
+            return opener;
+    throw forms::EOSError("no such display system");
 }
 
 const forms::host::Backend& OpenDisplaySystem(const ProgramOptions& options) {
@@ -37,14 +60,10 @@ const forms::host::Backend& OpenDisplaySystem(const ProgramOptions& options) {
     std::vector<DisplaySystem> candidates = DisplayCandidates(std::getenv, hack);
     if (candidates.empty())
         throw forms::EOSError("no display: neither WAYLAND_DISPLAY nor DISPLAY names one");
-    for (DisplaySystem system : candidates) {
-        if (system == DisplaySystem::X11)
-            return OpenX11(options);
-        if (const auto* backend = forms::wayland::Connect())
+    for (DisplaySystem system : candidates)
+        if (const auto* backend = OpenerOf(system).open(options))
             return *backend;
-    }
-    // X11 was not to be tried: DISPLAY is unset, or TAVIK_DISPLAY chose Wayland.
-    throw forms::EOSError("no Wayland compositor answers");
+    throw forms::EOSError(OpenerOf(candidates.back()).silence);
 }
 
 } // namespace
