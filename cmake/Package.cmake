@@ -10,7 +10,7 @@ set(TAVIK_MAN_DIR ${CMAKE_INSTALL_MANDIR}/man6)
 
 # Debian wants manual pages compressed, and compressed the same on every build (-n: no name
 # or time stamp inside).
-configure_file(${PROJECT_SOURCE_DIR}/shell/x11/tavik.6x.in ${PROJECT_BINARY_DIR}/tavik.6x @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/shell/linux/tavik.6x.in ${PROJECT_BINARY_DIR}/tavik.6x @ONLY)
 add_custom_command(
   OUTPUT ${PROJECT_BINARY_DIR}/tavik.6x.gz
   COMMAND gzip -9 -n -c tavik.6x > tavik.6x.gz
