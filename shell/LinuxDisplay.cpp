@@ -2,6 +2,7 @@
 
 #include "forms/Types.h"
 #include "forms/fonts/TextPainter.h"
+#include "forms/posix/EventLoop.h"
 #include "forms/wayland/Wayland.h"
 #include "forms/x11/X11Session.h"
 #include "shell/DisplayChoice.h"
@@ -68,9 +69,11 @@ const forms::host::Backend& OpenDisplaySystem(const ProgramOptions& options) {
 
 } // namespace
 
-// The start-up window shows a label from its first paint, for a tenth of a second; the tens of
-// milliseconds that reading the font configuration takes come before it. A hack has no label.
+// SIGTERM and SIGINT close the windows, whichever display system shows them. The start-up window
+// shows a label from its first paint, for a tenth of a second; the tens of milliseconds that
+// reading the font configuration takes come before it. A hack has no label.
 const forms::host::Backend& OpenBackend(const ProgramOptions& options) {
+    forms::posix::CatchCloseSignals();
     const forms::host::Backend& backend = OpenDisplaySystem(options);
     if (options.mode == ProgramOptions::Mode::Saver)
         forms::fonts::LoadConfiguration();

@@ -329,7 +329,6 @@ const host::Backend* Connect() {
         g = Globals{};
         return nullptr;
     }
-    posix::CatchCloseSignals();
     g.registry = wl_display_get_registry(display);
     wl_registry_add_listener(g.registry, &registryListener, nullptr);
     // The globals, then what wl_output and xdg-output say of the outputs.

@@ -590,9 +590,6 @@ constexpr host::Backend kTable{
 
 } // namespace
 
-const host::Backend& BackendTable() {
-    posix::CatchCloseSignals();
-    return kTable;
-}
+const host::Backend& BackendTable() { return kTable; }
 
 } // namespace forms::x11
