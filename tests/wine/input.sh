@@ -20,7 +20,18 @@ check_saving() {
 close_saver() { probe close >/dev/null; }
 check_after() { check "$1 taskbar visible afterwards" 1 "$(probe taskbar | value visible)"; }
 
+# Under Wine a key held down before the saver started does not count as held for it (the virtual
+# desktop keeps the X focus, so Wine tells the new program's thread nothing of the keyboard's
+# state): the cases that hold a key from before the start are the other sides' alone.
+play_wine_case() {
+    if [[ $2 == *" holding "* ]]; then
+        echo "SKIPPED under Wine: [$2], a key held from before the start"
+        return
+    fi
+    play_case "$@"
+}
+
 start_session 1024 768
-play_cases "${TAVIK_INPUT_CASES:?}" play_case
+play_cases "${TAVIK_INPUT_CASES:?}" play_wine_case
 
 finish
