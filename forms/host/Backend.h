@@ -145,6 +145,8 @@ void PointerUnknown();
 // primary, else the first. Every other monitor shows black, and input on any of them reaches the
 // window. Null while the backend knows no monitor.
 const Monitor* SaverMonitor();
+// Its rectangle; empty while there is none.
+TRect SaverMonitorRect();
 // Where a window of that size stands when it is centred: in the middle of the saver's monitor.
 TPoint CentredOrigin(int width, int height);
 

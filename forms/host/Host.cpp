@@ -297,9 +297,13 @@ void PointerUnknown() { state.pointerKnown = false; }
 
 const Monitor* SaverMonitor() { return MonitorNamed(state.saverMonitor); }
 
-TPoint CentredOrigin(int width, int height) {
+TRect SaverMonitorRect() {
     const Monitor* monitor = SaverMonitor();
-    TRect area = monitor != nullptr ? monitor->rect : TRect{};
+    return monitor != nullptr ? monitor->rect : TRect{};
+}
+
+TPoint CentredOrigin(int width, int height) {
+    TRect area = SaverMonitorRect();
     return {area.Left + (area.Width() - width) / 2, area.Top + (area.Height() - height) / 2};
 }
 

@@ -21,11 +21,6 @@ bool Under(const Window& window, TPoint point) {
     return window.visible && (window.covers || Inside(window.rect, point));
 }
 
-TRect SaverMonitorRect() {
-    const host::Monitor* monitor = host::SaverMonitor();
-    return monitor != nullptr ? monitor->rect : TRect{};
-}
-
 int FrameOf(const Window& window) { return window.hasFrame ? kFrameWidth : 0; }
 int CaptionOf(const Window& window) { return window.hasFrame ? kCaptionHeight : 0; }
 
@@ -107,7 +102,7 @@ struct Backend {
         window.topmost = look.OnTop();
         window.maximized = look.Maximized();
         window.covers = look.CoversScreen();
-        world.Place(window, window.maximized ? SaverMonitorRect() : window.normalRect);
+        world.Place(window, window.maximized ? host::SaverMonitorRect() : window.normalRect);
         if (window.topmost) {
             auto it = std::find_if(world.windows_.begin(), world.windows_.end(),
                                    [&window](const auto& w) { return w.get() == &window; });
@@ -363,7 +358,7 @@ void World::ChangeMonitors(std::vector<host::Monitor> monitors) {
             return;
         for (auto& window : windows_)
             if (window->maximized)
-                Place(*window, SaverMonitorRect());
+                Place(*window, host::SaverMonitorRect());
     });
 }
 

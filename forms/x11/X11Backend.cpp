@@ -91,11 +91,6 @@ std::span<const host::Monitor> Monitors() {
     return monitors;
 }
 
-TRect SaverMonitorRect() {
-    const host::Monitor* monitor = host::SaverMonitor();
-    return monitor != nullptr ? monitor->rect : TRect{};
-}
-
 // ---------------------------------------------------------------------------------------------
 // Size, input and pointer
 
@@ -207,7 +202,7 @@ void CreateOwnWindow(X11Window& w, const platform::WindowSpec& spec) {
 // the monitor it stands on, or on every monitor when asked (AskForEveryMonitor), and is not asked
 // for the whole screen: it would take that as a move to another monitor.
 void Place(X11Window& w) {
-    TRect client = w.look.Maximized() ? SaverMonitorRect() : w.normalRect;
+    TRect client = w.look.Maximized() ? host::SaverMonitorRect() : w.normalRect;
     bool spans = w.look.CoversScreen() && !WindowManagerRuns();
     TRect rect = spans ? ScreenRect() : client;
     XMoveResizeWindow(TheDisplay(), w.xid, rect.Left, rect.Top, unsigned(rect.Width()),
@@ -317,7 +312,7 @@ void OnConfigure(X11Window& w, const XConfigureEvent& event) {
     if (w.foreign || !w.look.Maximized())
         Resize(w, rect);
     else if (w.look.CoversScreen())
-        Resize(w, rect, SaverMonitorRect());
+        Resize(w, rect, host::SaverMonitorRect());
 }
 
 // New monitors or a new screen size: a maximised window follows the saver's monitor, and one
