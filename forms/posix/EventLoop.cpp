@@ -79,12 +79,6 @@ bool TakeCloseRequest() {
     return true;
 }
 
-bool WaitReadable(int fd, std::optional<std::uint64_t> deadline) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-    int ready = poll(fds, signalPipe[0] >= 0 ? 2 : 1, TimeoutUntil(deadline));
-    return ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-}
-
 void WaitReady(std::span<pollfd> fds, std::optional<std::uint64_t> deadline) {
     std::array<pollfd, kMostWaited + 1> all{};
     std::size_t count = std::min(fds.size(), kMostWaited);
@@ -94,6 +88,12 @@ void WaitReady(std::span<pollfd> fds, std::optional<std::uint64_t> deadline) {
     int ready = poll(all.data(), nfds_t(count), TimeoutUntil(deadline));
     for (std::size_t i = 0; i < std::min(fds.size(), kMostWaited); ++i)
         fds[i].revents = ready > 0 ? all[i].revents : short(0);
+}
+
+bool WaitReadable(int fd, std::optional<std::uint64_t> deadline) {
+    pollfd one{fd, POLLIN, 0};
+    WaitReady({&one, 1}, deadline);
+    return (one.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 } // namespace forms::posix
