@@ -32,11 +32,13 @@ std::vector<PixelChange> ChangesAt(const std::vector<TPoint>& points, int width 
     return pixels;
 }
 
-DamageRegion RegionOf(const std::vector<TPoint>& points) {
+// The changes at points in a window of that size, with room for as many pixels and rectangles.
+DamageRegion RegionOf(const std::vector<TPoint>& points, int width = kWidth, int height = kHeight,
+                      std::size_t room = 64) {
     DamageRegion region;
-    region.Reserve(kWidth, kHeight, 64, 64);
+    region.Reserve(width, height, room, room);
     region.Clear();
-    std::vector<PixelChange> pixels = ChangesAt(points);
+    std::vector<PixelChange> pixels = ChangesAt(points, width);
     region.Add({pixels, false});
     return region;
 }
@@ -149,14 +151,7 @@ TEST(DamageRegion, JoinsChangesOnceAndOverflowsToWhole) {
 // A long diagonal would take a 2 x 2 square for every two pixels: past the budget, its squares
 // grow to 4 x 4, four times their pixels.
 TEST(DamageRegion, ALongDiagonalStaysWithinTheBudget) {
-    constexpr int kSide = 256;
-    std::vector<PixelChange> pixels;
-    for (int i = 0; i < 200; ++i)
-        pixels.push_back({std::uint32_t(i * kSide + i), 0});
-    DamageRegion region;
-    region.Reserve(kSide, kSide, 512, 512);
-    region.Clear();
-    region.Add({pixels, false});
+    DamageRegion region = RegionOf(Line({0, 0}, 1, 1, 200), 256, 256, 512);
     auto rects = region.Rects();
     ASSERT_EQ(rects.size(), 50u);
     for (std::size_t r = 0; r < rects.size(); ++r) {
@@ -167,14 +162,7 @@ TEST(DamageRegion, ALongDiagonalStaysWithinTheBudget) {
 
 // Scattered pixels, more than the budget of rectangles at any ratio: the one around them all.
 TEST(DamageRegion, ScatteredPixelsPastTheBudgetAreOneRectangle) {
-    constexpr int kSide = 1024;
-    std::vector<PixelChange> pixels;
-    for (int i = 0; i < 100; ++i)
-        pixels.push_back({std::uint32_t((i * 10 + 1) * kSide + 5 + i), 0});
-    DamageRegion region;
-    region.Reserve(kSide, kSide, 512, 512);
-    region.Clear();
-    region.Add({pixels, false});
+    DamageRegion region = RegionOf(Line({5, 1}, 1, 10, 100), 1024, 1024, 512);
     auto rects = region.Rects();
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0], (TRect{5, 1, 105, 992}));

@@ -133,12 +133,10 @@ Committed TryCommit(Surface& s) {
     if (b == nullptr)
         return {};
     wl_surface_attach(s.surface, b->buffer, 0, 0);
-    Committed sent;
-    for (const TRect& rect : s.damage.Rects()) {
+    std::span<const TRect> rects = s.damage.Rects();
+    for (const TRect& rect : rects)
         wl_surface_damage_buffer(s.surface, rect.Left, rect.Top, rect.Width(), rect.Height());
-        sent.rects += 1;
-        sent.pixels += std::uint32_t(rect.Width() * rect.Height());
-    }
+    Committed sent{std::uint32_t(rects.size()), s.damage.Area()};
     s.damage.Clear();
     Destroy(s.frame, wl_callback_destroy);
     s.frame = wl_surface_frame(s.surface);
