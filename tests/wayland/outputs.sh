@@ -51,8 +51,8 @@ wait_until 20 "WL-2 is black" output_is_black WL-2
 unplug WL-2
 wait_until 10 "WL-2 is gone" output_gone WL-2
 check "the other output unplugged: still running" yes "$(running)"
-check "the other output unplugged: still covering its own" yes \
-    "$(saver_covers WL-1 && echo yes || echo no)"
+# sway may show the output once more while it takes the other away: the saver covers it again.
+wait_until 10 "the other output unplugged: still covering its own" saver_covers WL-1
 swaymsg create_output >/dev/null
 wait_until 20 "an output plugged in while it runs is black" output_is_black WL-3
 check "an output plugged in: still running" yes "$(running)"
