@@ -1,6 +1,7 @@
 #include "forms/FormDescription.h"
 
 #include "forms/Published.h"
+#include "forms/Utf8.h"
 
 #include <cctype>
 #include <charconv>
@@ -25,29 +26,13 @@ using Kind = DescribedValue::Kind;
 bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// Whole UTF-8 sequences only, no overlong forms, no surrogates.
+// Whole UTF-8 sequences only, no overlong forms, no surrogates, nothing past U+10FFFF.
 bool IsValidUtf8(std::string_view s) {
-    static constexpr unsigned kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto lead = static_cast<unsigned char>(s[i]);
-        int extra = lead < 0x80             ? 0
-                    : (lead & 0xE0) == 0xC0 ? 1
-                    : (lead & 0xF0) == 0xE0 ? 2
-                    : (lead & 0xF8) == 0xF0 ? 3
-                                            : -1;
-        if (extra < 0 || s.size() - i <= std::size_t(extra))
+    for (std::size_t i = 0; i < s.size();) {
+        const Utf8Character character = DecodeUtf8(s, i);
+        if (!character.valid)
             return false;
-        unsigned code = lead & (0x7Fu >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(s[i + std::size_t(k)]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += std::size_t(extra) + 1;
+        i += character.length;
     }
     return true;
 }
