@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -157,16 +158,17 @@ TEST(TextPainter, ChoosesTheFaceByFamilyThenSansSerifAndByStyle) {
     EXPECT_NE(draw("DejaVu Sans", 1), draw("DejaVu Sans", 2));
 }
 
-// Letters of more than one byte are one glyph each, and a broken sequence still lets the rest
-// show.
+// Letters of more than one byte are one glyph each, and a broken sequence is one replacement
+// character that still lets the rest show.
 TEST(TextPainter, ReadsUtf8) {
     TextPainter painter;
-    auto width = [&](const char* text) { return painter.Measure(text, DejaVu()).width; };
+    auto width = [&](std::string_view text) { return painter.Measure(text, DejaVu()).width; };
     EXPECT_EQ(width("r") + width("\u0159"), width("r\u0159"));
-    EXPECT_EQ(width("a") + width("\uFFFD") + width("b"), width("a\xC5"
-                                                               "b"));
-    EXPECT_EQ(width("a") + width("\uFFFD") + width("b"), width("a\xFF"
-                                                               "b"));
+    const int replaced = width("x") + width("\uFFFD") + width("z");
+    EXPECT_NE(replaced, width("xz"));
+    for (std::string_view text :
+         {"x\xC5z", "x\xFFz", "x\xE2\x82z", "x\xC0\x80z", "x\xED\xA0\x80z", "x\xF4\x90\x80\x80z"})
+        EXPECT_EQ(width(text), replaced) << testing::PrintToString(text);
 }
 
 // A label repainted draws from the glyphs rendered the first time.

@@ -1,5 +1,6 @@
 #include "forms/fonts/TextPainter.h"
 
+#include "forms/Utf8.h"
 #include "forms/raster/Text.h"
 
 #include <fontconfig/fontconfig.h>
@@ -18,33 +19,18 @@ namespace {
 
 constexpr unsigned kBold = 1;
 constexpr unsigned kItalic = 2;
-constexpr char32_t kReplacement = 0xFFFD;
 
 // A font's height as the form gives it: negative for the character height, positive for the
 // cell height; both in pixels at the design resolution. Faces are sized by their character
 // height.
 int PixelSizeOf(const TFont& font) { return std::max(1, std::abs(font.Height)); }
 
-bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The character that starts at text[i], with i moved past it. A broken sequence reads as one
 // replacement character, so that a label with a bad byte still shows the rest.
 char32_t NextCharacter(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    int more = lead < 0x80             ? 0
-               : (lead & 0xE0) == 0xC0 ? 1
-               : (lead & 0xF0) == 0xE0 ? 2
-               : (lead & 0xF8) == 0xF0 ? 3
-                                       : -1;
-    if (more < 0)
-        return kReplacement;
-    auto code = char32_t(lead & (0x7F >> more));
-    for (; more > 0; --more) {
-        if (i >= text.size() || !Continues(text[i]))
-            return kReplacement;
-        code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3Fu);
-    }
-    return code;
+    const Utf8Character character = DecodeUtf8(text, i);
+    i += character.length;
+    return character.code;
 }
 
 // under with over laid on it at coverage alpha of 255: a pixel the glyph covers wholly takes the
