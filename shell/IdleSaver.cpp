@@ -2,7 +2,7 @@
 
 #include "forms/Types.h"
 #include "forms/idle/IdleWatch.h"
-#include "forms/posix/EventLoop.h"
+#include "forms/posix/Wait.h"
 #include "shell/DisplayChoice.h"
 
 #include <array>

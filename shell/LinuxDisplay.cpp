@@ -2,7 +2,7 @@
 
 #include "forms/Types.h"
 #include "forms/fonts/TextPainter.h"
-#include "forms/posix/EventLoop.h"
+#include "forms/posix/Wait.h"
 #include "forms/wayland/Wayland.h"
 #include "forms/x11/X11Session.h"
 #include "shell/DisplayChoice.h"

@@ -4,7 +4,7 @@
 // from libsystemd speaks D-Bus; its connection is the descriptor the program waits on.
 #include "forms/Types.h"
 #include "forms/idle/IdleWatch.h"
-#include "forms/posix/EventLoop.h"
+#include "forms/posix/Wait.h"
 
 #include <systemd/sd-bus.h>
 

@@ -4,7 +4,7 @@
 // first moment the time could have been reached and sleeps in between.
 #include "forms/Types.h"
 #include "forms/idle/IdleWatch.h"
-#include "forms/posix/EventLoop.h"
+#include "forms/posix/Wait.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>

@@ -1,7 +1,7 @@
 // The connection to the compositor: its globals and outputs, and the one wait, a poll on the
 // connection until the next timer or a held-back frame is due.
 #include "forms/fonts/TextPainter.h"
-#include "forms/posix/EventLoop.h"
+#include "forms/posix/Wait.h"
 #include "forms/wayland/State.h"
 #include "forms/wayland/Wayland.h"
 

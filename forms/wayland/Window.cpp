@@ -9,7 +9,7 @@
 // callbacks pace the commits; one that has not come within a while is not waited for, since a
 // surface nobody sees may never get it.
 #include "forms/host/Host.h"
-#include "forms/posix/EventLoop.h"
+#include "forms/posix/Wait.h"
 #include "forms/raster/PixelFormat.h"
 #include "forms/wayland/State.h"
 

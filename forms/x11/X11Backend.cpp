@@ -4,7 +4,7 @@
 #include "forms/host/Backend.h"
 #include "forms/keys/Modifiers.h"
 #include "forms/keys/VirtualKeys.h"
-#include "forms/posix/EventLoop.h"
+#include "forms/posix/Wait.h"
 #include "forms/x11/Connection.h"
 #include "forms/x11/Image.h"
 #include "forms/x11/WindowManager.h"

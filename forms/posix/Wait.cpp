@@ -1,4 +1,4 @@
-#include "forms/posix/EventLoop.h"
+#include "forms/posix/Wait.h"
 
 #include "forms/Types.h"
 
