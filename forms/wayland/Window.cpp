@@ -57,9 +57,9 @@ void DropBuffers(Surface& s) {
 // black surface is damaged whole, once.
 void ReserveDamage(Surface& s, int width, int height) {
     std::size_t room = s.main ? 2 * raster::SoftwareWindow::RecordRoomFor(width, height) : 0;
-    s.damage.Reserve(width, height, room, room / 4);
+    s.damage.Reserve(width, height, room);
     for (Buffer& b : s.buffers)
-        b.missed.Reserve(width, height, room, 0);
+        b.missed.Reserve(width, height, room);
 }
 
 // Fresh buffers are black: a surface that shows black needs one, and is done; the window's
