@@ -3,13 +3,17 @@
 #   measure_options=(--rounds --seconds --compare)
 #   read_measure_options "$@"
 # Every option takes one value. Sets rounds and seconds (3 and 10 unless given), sizes (each
-# --size, in order) and forward: the other options as the Python driver takes them, a compared
-# build's path made absolute. --help prints the wrapper's own opening comment.
+# --size, in order; WxH, or WxH:SCALE where the wrapper sets measure_scaled_sizes=yes),
+# compositors (each --compositor, in order) and forward: the other options as the Python driver
+# takes them, a compared build's path made absolute. --help prints the wrapper's own opening
+# comment.
 
 rounds=3
 seconds=10
 sizes=()
+compositors=()
 forward=()
+measure_scaled_sizes=no
 
 # The wrapper's opening comment, without its marks. The wrapper has changed to the repository's
 # root, where $0 may no longer lead.
@@ -25,7 +29,9 @@ measure_value_fits() {
     case $1 in
     --rounds) [[ $2 =~ ^[1-9][0-9]*$ ]] ;;
     --seconds) [[ $2 =~ ^[0-9]*\.?[0-9]+$ && ! $2 =~ ^0*\.?0*$ ]] ;;
-    --size) [[ $2 =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] ;;
+    --size) [[ $2 =~ ^[1-9][0-9]*x[1-9][0-9]*$ ||
+        ($measure_scaled_sizes == yes && $2 =~ ^[1-9][0-9]*x[1-9][0-9]*:[1-9][0-9]*(\.[0-9]+)?$) ]] ;;
+    --compositor) [[ $2 == sway || $2 == weston ]] ;;
     *) [[ -n $2 ]] ;;
     esac
 }
@@ -42,6 +48,7 @@ read_measure_options() {
         --rounds) rounds=$2 ;;
         --seconds) seconds=$2 ;;
         --size) sizes+=("$2") ;;
+        --compositor) compositors+=("$2") ;;
         --compare) forward+=(--compare "$(realpath "$2")") ;;
         *) forward+=("$1" "$2") ;;
         esac

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Runs the Linux program `tavik`, its tick-logging copy and the floor in turns on one headless
-sway and prints what each costs, the compositor's part apart, and what a frame commits against
-what it changes.
+compositor (sway or weston) and prints what each costs, the compositor's part apart, and what a
+frame commits against what it changes.
 
-Started by bench/measure-wayland.sh, which builds the programs and brings up sway; this script
-only runs and measures (bench/measuring.py), the programs as sway's user.
+Started by bench/measure-wayland.sh, which builds the programs and brings up the compositor; this
+script only runs and measures (bench/measuring.py), the programs as the compositor's user.
 """
 
 import argparse
@@ -17,10 +17,10 @@ import time
 
 from measuring import (CHANGED, FLOOR_CAPTION, REQUESTS, SAVER_CAPTION, SENT, Program,
                        log_files, log_sources, logged_figures, measure_cpu, median_cpu,
-                       note_presents, note_ticks, per_frame, print_header, print_heading,
+                       note_presents, note_ticks, print_header, print_heading,
                        take_turns)
 
-PROGRAM, SWAY = 0, 1
+PROGRAM, COMPOSITOR = 0, 1
 
 
 def programs_for(build):
@@ -61,7 +61,7 @@ def as_owner(owner):
     return dict(user=user, group=group, extra_groups=[]), lambda path: os.chown(path, *ids)
 
 
-def run_on_wayland(program, seconds, settle, sway, owner):
+def run_on_wayland(program, seconds, settle, compositor, owner):
     """One run: the program starts, draws for settle seconds, is measured for the given seconds
     and ends. The compositor tells a client nothing of what it shows, so readiness is the
     settling time alone; a program that could not open its window has ended by then."""
@@ -79,7 +79,7 @@ def run_on_wayland(program, seconds, settle, sway, owner):
             if process.poll() is not None:
                 sys.exit(f"{program.label} ended with status {process.returncode} before the "
                          f"measurement: {last_lines(errors)}")
-            t0, t1 = measure_cpu(program, [process.pid, sway], seconds)
+            t0, t1 = measure_cpu(program, [process.pid, compositor], seconds)
             end_with_signal(program, process, errors)
         finally:
             if process.poll() is None:
@@ -90,22 +90,30 @@ def run_on_wayland(program, seconds, settle, sway, owner):
         note_presents(program, present_log, t0, t1)
 
 
+def per_frame(presents, field):
+    """A field's sum over the frames that changed pixels: what a commit held back sends later is
+    logged apart, with no pixels changed."""
+    frames = sum(1 for p in presents if p[CHANGED] > 0)
+    return sum(p[field] for p in presents) / frames if frames else float("nan")
+
+
 def held_back(presents):
     """The share of the frames whose commit waited for the compositor (its last frame not yet
-    shown, or no buffer free): their damage goes out with a later commit, which the backend does
-    not report, so such frames count no pixels committed."""
+    shown, or no buffer free): their damage goes out with a later commit."""
     changing = [p for p in presents if p[CHANGED] > 0]
     return sum(1 for p in changing if p[SENT] == 0) / len(changing) if changing else float("nan")
 
 
 def report(options, programs, load_before, ticks_of, presents_of):
     print_heading(
-        f"Native `tavik` on a headless sway at {options.size}: {options.rounds} rounds of "
+        f"Native `tavik` on a headless {options.compositor} at {options.size}"
+        f"{f' (scale {options.scale:g})' if options.scale != 1 else ''}: {options.rounds} rounds of "
         f"{options.seconds:g} s each, programs alternating; medians over the rounds.",
         load_before,
-        "CPU in ms per second: the program's and sway's apart, and their sum. Pixels per frame: "
+        f"CPU in ms per second: the program's and {options.compositor}'s apart, and their sum. "
+        "Pixels per frame, in the buffer's: "
         "as the Wayland backend counted them; committed = damaged in the commit.")
-    print_header(f"{'program':30} {'prog':>6} {'sway':>6} {'total':>6} {'ticks/s':>8} "
+    print_header(f"{'program':30} {'prog':>6} {options.compositor[:6]:>6} {'total':>6} {'ticks/s':>8} "
                  f"{'med ms':>7} {'p99 ms':>7} {'B/tick':>7} {'rects/fr':>8} {'changed':>8} "
                  f"{'committed':>9} {'com/ch':>7} {'held':>6}")
     for program in programs:
@@ -114,7 +122,8 @@ def report(options, programs, load_before, ticks_of, presents_of):
         changed = per_frame(presents, CHANGED)
         committed = per_frame(presents, SENT)
         print(f"{label:30} {median_cpu(program, [PROGRAM]):6.1f} "
-              f"{median_cpu(program, [SWAY]):6.1f} {median_cpu(program, [PROGRAM, SWAY]):6.1f} "
+              f"{median_cpu(program, [COMPOSITOR]):6.1f} "
+              f"{median_cpu(program, [PROGRAM, COMPOSITOR]):6.1f} "
               f"{rate:8.2f} {med:7.2f} {p99:7.2f} "
               f"{allocated:7.1f} {per_frame(presents, REQUESTS):8.1f} {changed:8.0f} "
               f"{committed:9.0f} {committed / changed if changed else float('nan'):7.2f} "
@@ -124,22 +133,27 @@ def report(options, programs, load_before, ticks_of, presents_of):
     print()
 
 
-def report_ratios(saver, floor):
+def report_ratios(options, saver, floor):
     if not (saver.cpu and floor.cpu):
         return
-    total = median_cpu(saver, [PROGRAM, SWAY])
-    print(f"CPU, program + sway: tavik/floor {total / median_cpu(floor, [PROGRAM, SWAY]):.2f}; "
-          f"tavik beyond the floor {total - median_cpu(floor, [PROGRAM, SWAY]):.1f} ms/s, "
-          f"sway's share of tavik's total {median_cpu(saver, [SWAY]) / total:.0%}")
+    both = [PROGRAM, COMPOSITOR]
+    total = median_cpu(saver, both)
+    print(f"CPU, program + {options.compositor}: tavik/floor "
+          f"{total / median_cpu(floor, both):.2f}; "
+          f"tavik beyond the floor {total - median_cpu(floor, both):.1f} ms/s, "
+          f"{options.compositor}'s share of tavik's total "
+          f"{median_cpu(saver, [COMPOSITOR]) / total:.0%}")
     print()
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
-    parser.add_argument("--sway-pid", type=int, required=True)
-    parser.add_argument("--owner", help="USER:GROUP to run the programs as, sway's")
-    parser.add_argument("--size", required=True)
+    parser.add_argument("--compositor", required=True, help="its name, for the report")
+    parser.add_argument("--compositor-pid", type=int, required=True)
+    parser.add_argument("--owner", help="USER:GROUP to run the programs as, the compositor's")
+    parser.add_argument("--size", required=True, help="the output's pixels, WxH")
+    parser.add_argument("--scale", type=float, default=1.0)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--only", help="run only these programs (keys, comma-separated)")
@@ -157,11 +171,11 @@ def main():
     load_before = os.getloadavg()
     take_turns(programs, options.rounds,
                lambda program: run_on_wayland(program, options.seconds, settle,
-                                              options.sway_pid, options.owner),
-               label=f"{options.size} ")
+                                              options.compositor_pid, options.owner),
+               label=f"{options.compositor} {options.size} ")
     ticks_of, presents_of = log_sources(programs, ticks)
     report(options, programs, load_before, ticks_of, presents_of)
-    report_ratios(saver, floor)
+    report_ratios(options, saver, floor)
 
 
 if __name__ == "__main__":

@@ -128,6 +128,9 @@ void CloseRequested(PlatformWindow* window);
 void Destroyed(PlatformWindow* window);
 // Asks every window to close, as a signal to end the program does.
 void CloseAll();
+// A present's changes that the backend held back (its compositor not yet ready) went out now,
+// as stats tell; the changed pixels were counted when they were presented.
+void SentLater(const PresentStats& stats);
 
 // --- what a backend reports of the screen and the pointer ---
 

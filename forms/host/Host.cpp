@@ -203,6 +203,11 @@ const raster::Surface& PixelsOf(PlatformWindow* window) { return window->pixels.
 
 // --- what backends report ---
 
+void SentLater(const PresentStats& stats) {
+    if (state.presentObserver != nullptr)
+        state.presentObserver(stats);
+}
+
 void Placed(PlatformWindow* window, TRect outer, int clientWidth, int clientHeight) {
     window->outer = outer;
     if (clientWidth == window->pixels.Width() && clientHeight == window->pixels.Height())

@@ -63,7 +63,8 @@ struct DrawCall {
     friend bool operator==(const DrawCall&, const DrawCall&) = default;
 };
 void WatchDrawing(void (*observer)(const DrawCall& call));
-// Called after every present with what it sent; null for none. Must not allocate.
+// Called after every present with what it sent, and when a backend sends held-back changes later
+// (none changed, those sent); null for none. Must not allocate.
 void WatchPresents(void (*observer)(const PresentStats& stats));
 
 // The backend's state for a host window, and the host window's current pixels.

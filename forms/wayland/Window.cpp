@@ -463,7 +463,8 @@ void AfterEvents() {
     Wl().retired.clear();
     for (Window* w : Wl().windows)
         for (auto& s : w->surfaces)
-            TryCommit(*s);
+            if (Committed sent = TryCommit(*s); s->main && sent.rects > 0)
+                host::SentLater({sent.rects, 0, sent.pixels});
 }
 
 std::optional<std::uint64_t> NextCommitDue() {

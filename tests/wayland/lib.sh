@@ -10,7 +10,7 @@ wayland_tests=$(dirname "${BASH_SOURCE[0]}")
 source "$wayland_tests/../lib/checks.sh"
 source "$wayland_tests/../lib/display.sh"
 source "$wayland_tests/../lib/program.sh"
-source "$wayland_tests/../lib/sway.sh"
+source "$wayland_tests/../lib/compositors.sh"
 : "${TAVIK_PROGRAM:?}" "${TAVIK_MATCH:?}" "${TAVIK_POINTER:?}" "${TAVIK_OUT:?}"
 tavik_match=$TAVIK_MATCH
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET TAVIK_DISPLAY
@@ -62,26 +62,6 @@ inner_outputs_ready() {
         "${output_names[*]}" ]]
 }
 unplug() { SWAYSOCK=$outer_swaysock swaymsg "[title=\"wlroots - $1\"]" kill >/dev/null; }
-
-# start_weston WIDTH HEIGHT [SCALE]: a headless weston with one output of that many pixels, at that
-# scale (1 by default; it divides both), and no layer shell; --debug lets weston-screenshooter
-# take screenshots. Weston's GL renderer runs on Mesa's software
-# rasterizer here: under weston 10's headless pixman renderer the screenshooter never finishes,
-# whatever the clients (weston's own weston-simple-shm alike).
-start_weston() {
-    local width=$1 height=$2 scale=${3:-1}
-    make_runtime_dir
-    screen_width=$width
-    screen_height=$height
-    output_names=(headless)
-    (cd "$XDG_RUNTIME_DIR" && exec "${as_user[@]}" weston --backend=headless-backend.so \
-        --use-gl --debug --width=$((width / scale)) --height=$((height / scale)) \
-        --scale="$scale" --socket=wayland-1 \
-        --idle-time=0) \
-        >"$compositor_log" 2>&1 &
-    compositor_pid=$!
-    wait_until 20 "weston makes its socket" wayland_socket_ready || die "weston did not start: $(tail -5 "$compositor_log")"
-}
 
 # --- the program ---
 

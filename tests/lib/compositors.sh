@@ -1,11 +1,12 @@
-# A headless Wayland compositor's user and session, and a headless sway, for the Wayland tests
-# (tests/wayland/lib.sh) and the measurement on Wayland (bench/measure-wayland.sh). Sourced after
-# checks.sh; the sourcing script sets work (a directory others may enter, mode 755) and
-# compositor_log, and ends compositor_pid when it ends.
+# A headless Wayland compositor's user and session, and a headless sway or weston, for the
+# Wayland tests (tests/wayland/lib.sh) and the measurement on Wayland (bench/measure-wayland.sh).
+# Sourced after checks.sh; the sourcing script sets work (a directory others may enter, mode 755)
+# and compositor_log, and ends compositor_pid when it ends.
 #   "${as_user[@]}" COMMAND...     runs COMMAND as the compositor's user
 #   make_runtime_dir               XDG_RUNTIME_DIR in work, as Wayland wants it
 #   start_sway WIDTH HEIGHT [N]    sway with N outputs of that size, answering
 #   start_sway_outputs MODE[:SCALE[:TURN]]...  sway with one output per argument, answering
+#   start_weston WIDTH HEIGHT [SCALE [RENDERER]]  weston with one output, its socket there
 #   stop_compositor
 # sway refuses to run as root, so under root the compositor runs as nobody.
 
@@ -110,6 +111,28 @@ sway_ipc_ready() {
         swaymsg -t get_version >/dev/null 2>&1 && return 0
     done
     return 1
+}
+
+# start_weston WIDTH HEIGHT [SCALE [RENDERER]]: a headless weston with one output of that many
+# pixels, at that scale (1 by default; it divides both), and no layer shell, drawing with the GL
+# renderer (the default) or pixman; weston's headless output draws nothing without one. With GL,
+# --debug lets weston-screenshooter take screenshots. The GL renderer runs on Mesa's software
+# rasterizer here: under weston 10's headless pixman renderer the screenshooter never finishes,
+# whatever the clients (weston's own weston-simple-shm alike).
+start_weston() {
+    local width=$1 height=$2 scale=${3:-1} renderer=${4:-gl} debug=()
+    make_runtime_dir
+    screen_width=$width
+    screen_height=$height
+    output_names=(headless)
+    [[ $renderer != gl ]] || debug=(--debug)
+    (cd "$XDG_RUNTIME_DIR" && exec "${as_user[@]}" weston --backend=headless-backend.so \
+        --use-"$renderer" "${debug[@]}" --width=$((width / scale)) --height=$((height / scale)) \
+        --scale="$scale" --socket=wayland-1 \
+        --idle-time=0) \
+        >"$compositor_log" 2>&1 &
+    compositor_pid=$!
+    wait_until 20 "weston makes its socket" wayland_socket_ready || die "weston did not start: $(tail -5 "$compositor_log")"
 }
 
 stop_compositor() {
