@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace forms::wayland {
 
@@ -15,6 +16,11 @@ namespace {
 
 // How long a compositor may take to answer the first question before it counts as none.
 constexpr std::uint64_t kAnswerWithinMs = 3000;
+// A deadline this near is waited for without watching the connection, and what came meanwhile is
+// read then: the saver's 20 ms frames then wake the program once each, for the timer, with the
+// compositor's answers to the last commit (its frame callback, the buffer it released) read in
+// the same wake-up rather than in one of their own. Input waits a frame at most.
+constexpr std::uint64_t kGatherWithinMs = 20;
 
 [[noreturn]] void ConnectionLost() {
     int error = wl_display_get_error(Wl().display);
@@ -198,6 +204,10 @@ int Checked(int result) {
     return result;
 }
 
+// Whether the last wait read the connection: what it read is there to dispatch, and what came since
+// is read by the next wait.
+bool readByWait = false;
+
 // Reads what has arrived by the deadline, without dispatching it; returns how many events it
 // dispatched first, of those read before.
 int ReadUntil(std::optional<std::uint64_t> deadline) {
@@ -221,7 +231,7 @@ bool Dispatch(bool readMore) {
         host::CloseAll();
         return true;
     }
-    int handled = readMore ? ReadUntil(posix::NowMs()) : 0;
+    int handled = readMore && !std::exchange(readByWait, false) ? ReadUntil(posix::NowMs()) : 0;
     handled += Checked(wl_display_dispatch_pending(Wl().display));
     AfterEvents();
     return handled > 0;
@@ -231,7 +241,10 @@ bool Wait(std::optional<std::uint64_t> deadline) {
     std::optional<std::uint64_t> commit = NextCommitDue();
     if (commit && (!deadline || *commit < *deadline))
         deadline = commit;
+    if (deadline && *deadline <= posix::NowMs() + kGatherWithinMs)
+        posix::WaitReady({}, deadline);
     ReadUntil(deadline);
+    readByWait = true;
     return true;
 }
 
