@@ -119,7 +119,7 @@ void OutputGone(const Output& output);
 // Gives the windows that cover the outputs a surface on each output that lacks one.
 void CoverOutputs();
 // After each dispatch: destroys the surfaces retired during it, and commits what frames and
-// released buffers held back.
+// released buffers held back, unless a timer is due, whose frame goes with it.
 void AfterEvents();
 std::optional<std::uint64_t> NextCommitDue();
 void DestroyWindows();

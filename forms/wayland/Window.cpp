@@ -346,6 +346,13 @@ void Rebuild(Window& w) {
 
 Window& WindowOf(host::BackendWindow* backend) { return *static_cast<Window*>(backend); }
 
+// A frame a timer is about to draw joins what the last commit held back, in one commit: committed
+// now, the held change would take the frame callback the drawn frame then waits for.
+bool TimerDue() {
+    std::optional<std::uint64_t> due = host::NextTimerDue();
+    return due && *due <= posix::NowMs();
+}
+
 } // namespace
 
 // --- the table's window functions ---
@@ -461,6 +468,8 @@ void AfterEvents() {
     for (wl_surface* surface : Wl().retired)
         wl_surface_destroy(surface);
     Wl().retired.clear();
+    if (TimerDue())
+        return;
     for (Window* w : Wl().windows)
         for (auto& s : w->surfaces)
             if (Committed sent = TryCommit(*s); s->main && sent.rects > 0)
