@@ -1,12 +1,11 @@
-// The damage of a frame: the changed pixels, and the window's columns each as tall as the rows its
-// changed pixels span, on tiny fixtures first and then on the saver's frames.
+// The damage of a frame: the changed pixels each once, and rectangles around them that cover each
+// at most twice what changed inside it, on tiny fixtures first and then on the saver's frames.
 #include "forms/raster/DamageRegion.h"
-#include "shell/SimProgram.h"
 #include "tests/Printers.h"
+#include "tests/SaverFrames.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 using forms::TPoint;
@@ -16,24 +15,32 @@ using forms::raster::PixelChange;
 
 namespace {
 
-// Six columns of two pixels each.
-constexpr int kWidth = 12, kHeight = 8;
-static_assert(DamageRegion::kColumns == 6, "the fixtures count six columns");
-
 struct RegionCase {
     const char* name;
     std::vector<TPoint> changed;
     std::vector<TRect> rects;
-    int width = kWidth;
 };
 
 void PrintTo(const RegionCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr int kWidth = 16, kHeight = 12;
 
 std::vector<PixelChange> ChangesAt(const std::vector<TPoint>& points, int width = kWidth) {
     std::vector<PixelChange> pixels;
     for (TPoint p : points)
         pixels.push_back({std::uint32_t(p.y * width + p.x), 0});
     return pixels;
+}
+
+// The changes at points in a window of that size, with room for as many pixels and rectangles.
+DamageRegion RegionOf(const std::vector<TPoint>& points, int width = kWidth, int height = kHeight,
+                      std::size_t room = 64) {
+    DamageRegion region;
+    region.Reserve(width, height, room, room);
+    region.Clear();
+    std::vector<PixelChange> pixels = ChangesAt(points, width);
+    region.Add({pixels, false});
+    return region;
 }
 
 std::vector<TPoint> Line(TPoint from, int dx, int dy, int count) {
@@ -43,9 +50,17 @@ std::vector<TPoint> Line(TPoint from, int dx, int dy, int count) {
     return points;
 }
 
-std::vector<TRect> RectsOf(DamageRegion& region) {
-    auto rects = region.Rects();
-    return {rects.begin(), rects.end()};
+std::vector<TPoint> Block(TRect rect) {
+    std::vector<TPoint> points;
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        for (int x = rect.Left; x < rect.Right; ++x)
+            points.push_back({x, y});
+    return points;
+}
+
+std::vector<TPoint> Joined(std::vector<TPoint> a, const std::vector<TPoint>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 std::vector<std::uint32_t> Sorted(std::span<const std::uint32_t> pixels) {
@@ -56,113 +71,128 @@ std::vector<std::uint32_t> Sorted(std::span<const std::uint32_t> pixels) {
 
 class Region : public testing::TestWithParam<RegionCase> {};
 
-TEST_P(Region, IsTheColumnsAsTallAsTheirChanges) {
-    const RegionCase& c = GetParam();
-    DamageRegion region;
-    region.Reserve(c.width, kHeight, 64);
-    region.Clear();
-    std::vector<PixelChange> pixels = ChangesAt(c.changed, c.width);
-    region.Add({pixels, false});
-    EXPECT_EQ(RectsOf(region), c.rects);
+TEST_P(Region, CoversTheChangesInRectanglesAtMostTwiceTheirSize) {
+    DamageRegion region = RegionOf(GetParam().changed);
+    auto rects = region.Rects();
+    EXPECT_EQ(std::vector<TRect>(rects.begin(), rects.end()), GetParam().rects);
 }
 
-// A width the columns do not divide rounds their edges up, so that column x * 6 / width holds x;
-// narrower than six, some columns are empty.
+// A staircase's steps join two by two (two rows of a run and the next are twice their pixels);
+// a 45-degree line becomes 2 x 2 squares.
 INSTANTIATE_TEST_SUITE_P(
     DamageRegion, Region,
     testing::Values(
-        RegionCase{"nothing", {}, {}}, RegionCase{"one pixel", {{3, 4}}, {{2, 4, 4, 5}}},
-        RegionCase{"a run across columns",
-                   Line({1, 2}, 1, 0, 6),
-                   {{0, 2, 2, 3}, {2, 2, 4, 3}, {4, 2, 6, 3}, {6, 2, 8, 3}}},
-        RegionCase{"a column", Line({5, 1}, 0, 1, 6), {{4, 1, 6, 7}}},
-        RegionCase{"a diagonal", Line({0, 0}, 1, 1, 6), {{0, 0, 2, 2}, {2, 2, 4, 4}, {4, 4, 6, 6}}},
-        RegionCase{"far apart in one column", {{2, 0}, {3, 7}}, {{2, 0, 4, 8}}},
-        RegionCase{"in any order, some twice",
-                   {{11, 5}, {0, 3}, {11, 1}, {0, 3}, {10, 6}},
-                   {{0, 3, 2, 4}, {10, 1, 12, 7}}},
+        RegionCase{"nothing", {}, {}}, RegionCase{"one pixel", {{3, 4}}, {{3, 4, 4, 5}}},
+        RegionCase{"a run", Line({2, 1}, 1, 0, 5), {{2, 1, 7, 2}}},
         RegionCase{
-            "a width of ten",
-            Line({0, 0}, 1, 0, 10),
-            {{0, 0, 2, 1}, {2, 0, 4, 1}, {4, 0, 5, 1}, {5, 0, 7, 1}, {7, 0, 9, 1}, {9, 0, 10, 1}},
-            10},
-        RegionCase{"a width of three",
-                   Line({0, 0}, 1, 0, 3),
-                   {{0, 0, 1, 1}, {1, 0, 2, 1}, {2, 0, 3, 1}},
-                   3}));
+            "a shallow staircase",
+            Joined(Joined(Line({0, 0}, 1, 0, 4), Line({4, 1}, 1, 0, 4)), Line({8, 2}, 1, 0, 4)),
+            {{0, 0, 8, 2}, {8, 2, 12, 3}}},
+        RegionCase{"a column", Line({3, 0}, 0, 1, 10), {{3, 0, 4, 10}}},
+        RegionCase{"a diagonal", Line({0, 0}, 1, 1, 6), {{0, 0, 2, 2}, {2, 2, 4, 4}, {4, 4, 6, 6}}},
+        RegionCase{"two apart on a row", {{1, 5}, {12, 5}}, {{1, 5, 2, 6}, {12, 5, 13, 6}}},
+        RegionCase{"a block, given in any order",
+                   {{5, 5}, {4, 4}, {5, 4}, {4, 5}, {4, 4}, {5, 5}},
+                   {{4, 4, 6, 6}}},
+        RegionCase{"a block beside a column",
+                   Joined(Block({0, 0, 4, 4}), Line({10, 0}, 0, 1, 4)),
+                   {{0, 0, 4, 4}, {10, 0, 11, 4}}},
+        RegionCase{"a gap of a row splits a column",
+                   Joined(Line({2, 0}, 0, 1, 3), Line({2, 4}, 0, 1, 3)),
+                   {{2, 0, 3, 3}, {2, 4, 3, 7}}}));
 
 TEST(DamageRegion, WholeIsTheWindowAndEmptyIsNothing) {
     DamageRegion region;
-    region.Reserve(kWidth, kHeight, 4);
+    region.Reserve(kWidth, kHeight, 4, 4);
     EXPECT_TRUE(region.Whole()) << "a new region";
-    EXPECT_EQ(RectsOf(region), (std::vector<TRect>{{0, 0, kWidth, kHeight}}));
+    EXPECT_EQ(region.Rects().size(), 1u);
+    EXPECT_EQ(region.Rects()[0], (TRect{0, 0, kWidth, kHeight}));
     EXPECT_EQ(region.Area(), std::uint32_t(kWidth * kHeight));
     region.Clear();
     EXPECT_TRUE(region.Empty());
     EXPECT_TRUE(region.Rects().empty());
 }
 
-// The changes join what the region holds, and more of them than its room make the whole window.
-TEST(DamageRegion, JoinsChangesAndOverflowsToWhole) {
+// More changes, or more rectangles, than the room: the whole window. Pixels added twice, or from
+// another region, are in the rectangles once.
+TEST(DamageRegion, JoinsChangesOnceAndOverflowsToWhole) {
     DamageRegion region;
-    region.Reserve(kWidth, kHeight, 4);
+    region.Reserve(kWidth, kHeight, 4, 1);
     region.Clear();
-    std::vector<PixelChange> first = ChangesAt({{1, 1}, {9, 1}});
-    std::vector<PixelChange> later = ChangesAt({{9, 6}});
+    std::vector<PixelChange> first = ChangesAt({{1, 1}, {2, 1}});
+    std::vector<PixelChange> again = ChangesAt({{2, 1}});
     region.Add({first, false});
-    EXPECT_EQ(RectsOf(region), (std::vector<TRect>{{0, 1, 2, 2}, {8, 1, 10, 2}}));
-    region.Add({later, false});
-    EXPECT_EQ(Sorted(region.Pixels()), (std::vector<std::uint32_t>{13, 21, 81}));
-    EXPECT_EQ(RectsOf(region), (std::vector<TRect>{{0, 1, 2, 2}, {8, 1, 10, 7}}));
-    EXPECT_EQ(region.Area(), 2u + 12u);
-    std::vector<PixelChange> two = ChangesAt({{5, 5}, {6, 6}});
-    region.Add({two, false});
-    EXPECT_TRUE(region.Whole()) << "five changes, room for four";
-    EXPECT_TRUE(region.Pixels().empty());
-    EXPECT_EQ(RectsOf(region), (std::vector<TRect>{{0, 0, kWidth, kHeight}}));
-    region.Clear();
-    region.Add({first, true});
-    EXPECT_TRUE(region.Whole()) << "changes that are the whole window";
+    region.Add({again, false});
+    EXPECT_EQ(Sorted(region.Pixels()), (std::vector<std::uint32_t>{17, 18, 18}));
+    EXPECT_EQ(region.Rects().size(), 1u);
+    EXPECT_EQ(Sorted(region.Pixels()), (std::vector<std::uint32_t>{17, 18})) << "once each";
+    std::vector<PixelChange> apart = ChangesAt({{9, 9}});
+    region.Add({apart, false});
+    EXPECT_EQ(region.Rects()[0], (TRect{0, 0, kWidth, kHeight})) << "two rectangles, room for one";
+    EXPECT_TRUE(region.Whole());
+
+    DamageRegion other;
+    other.Reserve(kWidth, kHeight, 4, 4);
+    other.Clear();
+    DamageRegion two; // pixels alone, as a buffer's record of what it missed keeps them
+    two.Reserve(kWidth, kHeight, 4, 0);
+    two.Clear();
+    two.Add({first, false});
+    EXPECT_EQ(two.Pixels().size(), 2u);
+    EXPECT_FALSE(two.Whole());
+    other.Add(two);
+    EXPECT_EQ(other.Pixels().size(), 2u);
+    std::vector<PixelChange> three = ChangesAt({{5, 5}, {6, 6}, {7, 7}});
+    other.Add({three, false});
+    EXPECT_TRUE(other.Whole());
+    EXPECT_TRUE(other.Pixels().empty());
 }
 
-bool Holds(const TRect& r, TPoint p) {
-    return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom;
+// A long diagonal would take a 2 x 2 square for every two pixels: past the budget, its squares
+// grow to 4 x 4, four times their pixels.
+TEST(DamageRegion, ALongDiagonalStaysWithinTheBudget) {
+    DamageRegion region = RegionOf(Line({0, 0}, 1, 1, 200), 256, 256, 512);
+    auto rects = region.Rects();
+    ASSERT_EQ(rects.size(), 50u);
+    for (std::size_t r = 0; r < rects.size(); ++r) {
+        int at = int(r) * 4;
+        ASSERT_EQ(rects[r], (TRect{at, at, at + 4, at + 4}));
+    }
 }
 
-// The saver's own frames at a large size: every changed pixel lies in one of the rectangles, and
-// each rectangle's first and last rows hold a changed pixel, so none is taller than it must be.
-TEST(DamageRegion, TheSaversFramesAreDamagedByTightColumns) {
+// Scattered pixels, more than the budget of rectangles at any ratio: the one around them all.
+TEST(DamageRegion, ScatteredPixelsPastTheBudgetAreOneRectangle) {
+    DamageRegion region = RegionOf(Line({5, 1}, 1, 10, 100), 1024, 1024, 512);
+    auto rects = region.Rects();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], (TRect{5, 1, 105, 992}));
+}
+
+// The saver's own frames at a large size: every changed pixel lies in one of the budget's
+// rectangles, which cover far fewer pixels than sixteen bands of columns would.
+TEST(DamageRegion, TheSaversFramesAreDamagedWithinTheBudget) {
     constexpr int kW = 1920, kH = 1080;
-    tavik::SimProgram program({kW, kH, "Tavik.scr /s", false});
-    auto& world = program.World();
-    world.recordPresentations = true;
-    world.Advance(100 + 200 * 20);
-    std::size_t frames = 0;
-    DamageRegion region;
-    region.Reserve(kW, kH, forms::raster::SoftwareWindow::RecordRoomFor(kW, kH));
-    for (const auto& presentation : world.presentations) {
-        if (presentation.whole)
-            continue;
+    std::size_t frames = 0, area = 0, changed = 0;
+    for (const auto& pixels : tavik::test::SaverFrameChanges(kW, kH, 200)) {
+        DamageRegion region;
+        std::size_t room = forms::raster::SoftwareWindow::RecordRoomFor(kW, kH);
+        region.Reserve(kW, kH, room, room);
         region.Clear();
-        region.Add({presentation.pixels, false});
+        region.Add({pixels, false});
         ASSERT_FALSE(region.Whole());
-        std::vector<TRect> rects = RectsOf(region);
-        ASSERT_LE(rects.size(), std::size_t(DamageRegion::kColumns));
-        std::vector<bool> topHeld(rects.size()), bottomHeld(rects.size());
-        for (const PixelChange& change : presentation.pixels) {
+        auto rects = region.Rects();
+        for (const PixelChange& change : pixels) {
             TPoint p{int(change.index % kW), int(change.index / kW)};
-            auto in =
-                std::find_if(rects.begin(), rects.end(), [&](auto& r) { return Holds(r, p); });
-            ASSERT_NE(in, rects.end()) << "pixel " << p.x << "," << p.y << " of frame " << frames;
-            auto r = std::size_t(in - rects.begin());
-            topHeld[r] = topHeld[r] || p.y == in->Top;
-            bottomHeld[r] = bottomHeld[r] || p.y == in->Bottom - 1;
+            ASSERT_NE(tavik::test::RectHolding(rects, p), rects.end())
+                << "pixel " << p.x << "," << p.y << " of frame " << frames;
         }
-        for (std::size_t r = 0; r < rects.size(); ++r)
-            ASSERT_TRUE(topHeld[r] && bottomHeld[r]) << "rectangle " << r << " of frame " << frames;
+        ASSERT_LE(rects.size(), DamageRegion::kMostRects) << "frame " << frames;
+        area += region.Area();
+        changed += pixels.size();
         ++frames;
     }
     EXPECT_GE(frames, 190u);
+    EXPECT_LE(area, 16 * changed) << "sixteen bands of columns damage some 35 times what changed";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 // surface nobody sees may never get it.
 #include "forms/host/Host.h"
 #include "forms/posix/Wait.h"
+#include "forms/raster/DamageColumns.h"
 #include "forms/raster/PixelFormat.h"
 #include "forms/wayland/State.h"
 
@@ -57,9 +58,9 @@ void DropBuffers(Surface& s) {
 // black surface is damaged whole, once.
 void ReserveDamage(Surface& s, int width, int height) {
     std::size_t room = s.main ? 2 * raster::SoftwareWindow::RecordRoomFor(width, height) : 0;
-    s.damage.Reserve(width, height, room);
+    s.damage.Reserve(width, height, room, room / 4);
     for (Buffer& b : s.buffers)
-        b.missed.Reserve(width, height, room);
+        b.missed.Reserve(width, height, room, 0);
 }
 
 // Fresh buffers are black: a surface that shows black needs one, and is done; the window's
@@ -116,6 +117,15 @@ Buffer* ReadyBuffer(Surface& s) {
     return &b;
 }
 
+// The rectangles a commit damages: on a layer surface, whose compositor is wlroots or one like it,
+// the columns around the changes; elsewhere rectangles tight around them.
+std::span<const TRect> DamageOf(Surface& s, raster::DamageColumns& columns) {
+    if (s.layer == nullptr || s.damage.Whole())
+        return s.damage.Rects();
+    return std::span<const TRect>(columns).first(
+        raster::ColumnsAround(s.damage.Pixels(), s.width, s.height, columns));
+}
+
 struct Committed {
     std::uint32_t rects = 0;
     std::uint32_t pixels = 0;
@@ -133,10 +143,11 @@ Committed TryCommit(Surface& s) {
     if (b == nullptr)
         return {};
     wl_surface_attach(s.surface, b->buffer, 0, 0);
-    std::span<const TRect> rects = s.damage.Rects();
+    raster::DamageColumns columns;
+    std::span<const TRect> rects = DamageOf(s, columns);
     for (const TRect& rect : rects)
         wl_surface_damage_buffer(s.surface, rect.Left, rect.Top, rect.Width(), rect.Height());
-    Committed sent{std::uint32_t(rects.size()), s.damage.Area()};
+    Committed sent{std::uint32_t(rects.size()), raster::AreaOf(rects)};
     s.damage.Clear();
     Destroy(s.frame, wl_callback_destroy);
     s.frame = wl_surface_frame(s.surface);

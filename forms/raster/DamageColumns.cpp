@@ -1,0 +1,43 @@
+#include "forms/raster/DamageColumns.h"
+
+#include <algorithm>
+
+namespace forms::raster {
+
+namespace {
+
+// The first x of a column, rounded up, so that column x * kDamageColumns / width holds x.
+int ColumnLeft(int column, int width) {
+    return int((std::int64_t(column) * width + kDamageColumns - 1) / kDamageColumns);
+}
+
+} // namespace
+
+std::size_t ColumnsAround(std::span<const std::uint32_t> pixels, int width, int height,
+                          DamageColumns& columns) {
+    std::array<int, kDamageColumns> top, bottom;
+    top.fill(height);
+    bottom.fill(0);
+    const auto across = std::uint32_t(width);
+    for (std::uint32_t index : pixels) {
+        int y = int(index / across),
+            column = int(std::int64_t(index % across) * kDamageColumns / width);
+        top[column] = std::min(top[column], y);
+        bottom[column] = std::max(bottom[column], y + 1);
+    }
+    std::size_t count = 0;
+    for (int column = 0; column < kDamageColumns; ++column)
+        if (top[column] < bottom[column])
+            columns[count++] = {ColumnLeft(column, width), top[column],
+                                ColumnLeft(column + 1, width), bottom[column]};
+    return count;
+}
+
+std::uint32_t AreaOf(std::span<const TRect> rects) {
+    std::uint32_t area = 0;
+    for (const TRect& rect : rects)
+        area += std::uint32_t(rect.Width() * rect.Height());
+    return area;
+}
+
+} // namespace forms::raster
