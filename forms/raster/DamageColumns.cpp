@@ -20,16 +20,16 @@ std::size_t ColumnsAround(std::span<const std::uint32_t> pixels, int width, int 
     bottom.fill(0);
     const auto across = std::uint32_t(width);
     for (std::uint32_t index : pixels) {
-        int y = int(index / across),
-            column = int(std::int64_t(index % across) * kDamageColumns / width);
+        int y = int(index / across);
+        auto column = std::size_t(std::uint64_t(index % across) * kDamageColumns / across);
         top[column] = std::min(top[column], y);
         bottom[column] = std::max(bottom[column], y + 1);
     }
     std::size_t count = 0;
-    for (int column = 0; column < kDamageColumns; ++column)
+    for (std::size_t column = 0; column < kDamageColumns; ++column)
         if (top[column] < bottom[column])
-            columns[count++] = {ColumnLeft(column, width), top[column],
-                                ColumnLeft(column + 1, width), bottom[column]};
+            columns[count++] = {ColumnLeft(int(column), width), top[column],
+                                ColumnLeft(int(column) + 1, width), bottom[column]};
     return count;
 }
 
