@@ -18,7 +18,14 @@ xvfb_pid=
 screen_width=
 screen_height=
 
-display_ready() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
+# display_ready N: our server has display N and answers. The lock file names the server that holds
+# the number; without that check, a server that lost the number to another could seem ready, as
+# the other answers, and two tests would share one display.
+display_ready() {
+    kill -0 "$xvfb_pid" 2>/dev/null &&
+        [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock") == "$xvfb_pid" ]] &&
+        xdpyinfo >/dev/null 2>&1
+}
 
 # Picks a free display among :200..:299: not one whose lock file or socket exists. Two programs
 # may pick the same number at once: the one whose server cannot take it tries the next.
@@ -34,7 +41,7 @@ start_display() {
         xvfb_pid=$!
         export DISPLAY=":$n"
         for _ in $(seq 100); do
-            if display_ready; then
+            if display_ready "$n"; then
                 screen_width=$width
                 screen_height=$height
                 return 0
