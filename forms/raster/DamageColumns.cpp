@@ -33,11 +33,4 @@ std::size_t ColumnsAround(std::span<const std::uint32_t> pixels, int width, int 
     return count;
 }
 
-std::uint32_t AreaOf(std::span<const TRect> rects) {
-    std::uint32_t area = 0;
-    for (const TRect& rect : rects)
-        area += std::uint32_t(rect.Width() * rect.Height());
-    return area;
-}
-
 } // namespace forms::raster

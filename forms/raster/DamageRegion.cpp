@@ -1,7 +1,5 @@
 #include "forms/raster/DamageRegion.h"
 
-#include "forms/raster/DamageColumns.h"
-
 #include <algorithm>
 
 namespace forms::raster {
@@ -68,7 +66,14 @@ std::span<const TRect> DamageRegion::Rects() {
     return std::span<const TRect>(rects_).first(rectCount_);
 }
 
-std::uint32_t DamageRegion::Area() { return raster::AreaOf(Rects()); }
+std::uint32_t AreaOf(std::span<const TRect> rects) {
+    std::uint32_t area = 0;
+    for (const TRect& rect : rects)
+        area += PixelsIn(rect);
+    return area;
+}
+
+std::uint32_t DamageRegion::Area() { return AreaOf(Rects()); }
 
 // By rows first, counted, then within each row, where a frame's few pixels come mostly in order
 // already; each pixel once.

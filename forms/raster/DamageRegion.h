@@ -72,4 +72,7 @@ class DamageRegion {
     std::uint32_t ratio_ = 2;
 };
 
+// The pixels the rectangles cover, each counted once for every rectangle it is in.
+std::uint32_t AreaOf(std::span<const TRect> rects);
+
 } // namespace forms::raster
