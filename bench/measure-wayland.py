@@ -90,7 +90,7 @@ def run_on_wayland(program, seconds, settle, compositor, owner):
         note_presents(program, present_log, t0, t1)
 
 
-def per_frame(presents, field):
+def per_changed_frame(presents, field):
     """A field's sum over the frames that changed pixels: what a commit held back sends later is
     logged apart, with no pixels changed."""
     frames = sum(1 for p in presents if p[CHANGED] > 0)
@@ -119,13 +119,13 @@ def report(options, programs, load_before, ticks_of, presents_of):
     for program in programs:
         label, (rate, med, p99, allocated), presents = logged_figures(program, ticks_of,
                                                                       presents_of)
-        changed = per_frame(presents, CHANGED)
-        committed = per_frame(presents, SENT)
+        changed = per_changed_frame(presents, CHANGED)
+        committed = per_changed_frame(presents, SENT)
         print(f"{label:30} {median_cpu(program, [PROGRAM]):6.1f} "
               f"{median_cpu(program, [COMPOSITOR]):6.1f} "
               f"{median_cpu(program, [PROGRAM, COMPOSITOR]):6.1f} "
               f"{rate:8.2f} {med:7.2f} {p99:7.2f} "
-              f"{allocated:7.1f} {per_frame(presents, REQUESTS):8.1f} {changed:8.0f} "
+              f"{allocated:7.1f} {per_changed_frame(presents, REQUESTS):8.1f} {changed:8.0f} "
               f"{committed:9.0f} {committed / changed if changed else float('nan'):7.2f} "
               f"{held_back(presents):6.1%}")
     print("* ticks and allocations, and presents, from the tick-logging copy: `tavik` carries no "
