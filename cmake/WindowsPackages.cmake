@@ -20,9 +20,14 @@ set(next_version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${next_patch}
 
 # tavik_msi(ARCH SAVER [TARGET]): Tavik-VERSION-ARCH.msi (ARCH x64 or x86) installing SAVER, the
 # file of TARGET when this build makes it. wixl finds the files it packs from the folder it runs
-# in, so they are copied next to each other first. The Component table's condition, which wixl
-# cannot write, installs the values that choose the saver unless SETSAVER=0.
+# in, so they are copied next to each other first. The Component table's condition and attributes,
+# which wixl cannot write: the values that choose the saver are installed unless SETSAVER=0, and
+# are permanent (16), beside their registry key path (4) and, on x64, the 64-bit bit (256).
 function(tavik_msi arch saver)
+  set(values_attributes 20)
+  if(arch STREQUAL "x64")
+    set(values_attributes 276)
+  endif()
   set(saver_target ${ARGN})
   set(stage ${PROJECT_BINARY_DIR}/packages/${arch})
   set(msi ${PROJECT_BINARY_DIR}/Tavik-${TAVIK_PACKAGE_VERSION}-${arch}.msi)
@@ -35,7 +40,7 @@ function(tavik_msi arch saver)
             -D NextVersion=${next_version} -D PackageVersion=${TAVIK_PACKAGE_VERSION}
             -D Saver=Tavik.scr -D Icon=Tavik.ico -o ${msi} ${TAVIK_WXS}
     COMMAND ${TAVIK_MSIBUILD} ${msi}
-            -q "UPDATE `Component` SET `Condition` = 'SETSAVER <> \"0\"' WHERE `Component` = 'CurrentSaver'"
+            -q "UPDATE `Component` SET `Condition` = 'SETSAVER <> \"0\"', `Attributes` = ${values_attributes} WHERE `Component` = 'CurrentSaver'"
     DEPENDS ${saver} ${saver_target} ${TAVIK_WXS} ${TAVIK_ICO}
     WORKING_DIRECTORY ${stage}
     VERBATIM)

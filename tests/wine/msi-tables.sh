@@ -30,9 +30,11 @@ check "a per-machine install" 1 "$(property ALLUSERS)"
 check "the File table: Tavik.scr, as large as the build's" \
     "$(printf 'TavikScr\tSaver\tTavik.scr\t%s' "$(stat -c %s "$saver")")" \
     "$(table File | cut -f1-4)"
-check "the Component table: its folder, architecture bit and condition" \
+# The values' component: its key path a registry value (4), and permanent (16), so that no removal
+# takes another saver's settings away.
+check "the Component table: its folder, architecture bit, attributes and condition" \
     "$(printf '%s\n' \
-        "CurrentSaver	$msi_folder	$((msi_component_bits | 4))	SETSAVER <> \"0\"" \
+        "CurrentSaver	$msi_folder	$((msi_component_bits | 4 | 16))	SETSAVER <> \"0\"" \
         "Saver	$msi_folder	$msi_component_bits	")" \
     "$(table Component | cut -f1,3-5)"
 check "the Registry table: the values that choose the saver, in HKCU (root 1)" \
@@ -40,6 +42,11 @@ check "the Registry table: the values that choose the saver, in HKCU (root 1)" \
         '1	Control Panel\Desktop	SCRNSAVE.EXE	[#TavikScr]	CurrentSaver' \
         '1	Control Panel\Desktop	ScreenSaveActive	1	CurrentSaver')" \
     "$(table Registry | cut -f2-6)"
+forget='REMOVE~="ALL" AND NOT UPGRADINGPRODUCTCODE AND CURRENTSAVER ~= THISSAVER'
+check "the actions that delete the values on removal while Tavik is the saver, and their reg.exe" \
+    "$(printf '%s\n' "FindNativeReg	VersionNT64	1011" "FindReg	1	1010" \
+        "ForgetActive	$forget	6620" "ForgetThisSaver	$forget	6610" "NameThisSaver	1	1020")" \
+    "$(table InstallExecuteSequence | grep -E '^(FindReg|FindNativeReg|Forget[A-Za-z]*|NameThisSaver)	')"
 check "the LaunchCondition table" "$msi_launch_conditions" "$(table LaunchCondition)"
 
 (cd "$work" && msiextract "$msi" >/dev/null) || die "msiextract cannot read $msi"

@@ -7,9 +7,9 @@
 # saver the user has chosen since as it is.
 #
 # Both packages go into a 64-bit prefix of their own (WINEPREFIX), made afresh: 64-bit Wine's
-# msiexec installs an x86 package as 64-bit Windows does, into SysWOW64. What runs 32-bit code
-# there, the 32-bit saver and the 32-bit reg.exe the x86 package starts, runs only where this
-# host executes i386 code. CTest sets TAVIK_ICO, TAVIK_VERSION and what tests/wine/lib.sh needs.
+# msiexec installs an x86 package as 64-bit Windows does, into SysWOW64. The installed 32-bit
+# saver runs only where this host executes i386 code; the reg.exe either package starts is the
+# native one. CTest sets TAVIK_ICO, TAVIK_VERSION and what tests/wine/lib.sh needs.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/msi-facts.sh"
 arch=${1:?arch} msi=${2:?msi} saver=${3:?saver}
@@ -39,10 +39,22 @@ msiexec_status() {
     echo $?
 }
 
-# The user's saver settings: SCRNSAVE.EXE and ScreenSaveActive, "(none)" for one not there.
+# The user's saver settings: SCRNSAVE.EXE and ScreenSaveActive, "(none)" for one not there. Under
+# load Wine now and then fails to start a program at all: a query that did not answer with the
+# key is asked again, twice at most, so that no answer never reads as no values.
+desktop_key='HKEY_CURRENT_USER\Control Panel\Desktop'
 desktop_values() {
-    local answer name line
-    answer=$(unset DISPLAY && timeout 60 wine reg query 'HKCU\Control Panel\Desktop' 2>/dev/null | tr -d '\r')
+    local answer name line attempt
+    for attempt in 1 2 3; do
+        answer=$(unset DISPLAY && timeout 60 wine reg query "$desktop_key" 2>/dev/null | tr -d '\r')
+        grep -qxF "$desktop_key" <<<"$answer" && break
+        echo "(reg query answered without the key, attempt $attempt)" >&2
+        answer=
+    done
+    [[ -n $answer ]] || {
+        echo "no answer from reg query"
+        return
+    }
     for name in SCRNSAVE.EXE ScreenSaveActive; do
         if line=$(grep -F "    $name    REG_SZ    " <<<"$answer"); then
             echo "$name=${line#*REG_SZ    }"
@@ -53,9 +65,14 @@ desktop_values() {
 }
 expected_values() { printf 'SCRNSAVE.EXE=%s\nScreenSaveActive=%s\n' "$1" "$2"; }
 
+# set_desktop_value NAME VALUE: set as the user sets it, and read back, so that a later check
+# starts from the settings it names.
 set_desktop_value() {
-    (unset DISPLAY && timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v "$1" /d "$2" /f \
-        >/dev/null 2>&1) || die "cannot set $1"
+    (unset DISPLAY && timeout 60 wine reg add "$desktop_key" /v "$1" /d "$2" /f >/dev/null 2>&1) ||
+        die "cannot set $1"
+    local values
+    values=$(desktop_values)
+    grep -qxF "$1=$2" <<<"$values" || die "$1 does not read back as $2: $values"
 }
 
 # The installed products of Tavik's upgrade code: how many, and the version of the first.
@@ -69,18 +86,23 @@ check_file_removed() {
     check "$1: $msi_installed removed" gone "$([[ -e $installed_file ]] && echo there || echo gone)"
 }
 
-# check_kept WHAT EXPECTED: the user's saver settings after a removal, when they named another
-# saver. Wine's msiexec removes the values of every component of the package, also of one it never
-# installed, as SETSAVER=0 leaves the values' component; Windows removes only what it installed.
-# The package's own action, which puts another saver's settings back with the system's reg.exe,
-# makes up for it, where that reg.exe runs: the x86 package starts the 32-bit one.
-check_kept() {
-    if [[ $runs_32_bit == yes ]]; then
-        check "$1" "$2" "$(desktop_values)"
-    else
-        echo "SKIPPED: $1, put back by the 32-bit reg.exe, as ${runs_32_bit#no: }"
-    fi
+# install_without_choosing WHAT: SETSAVER=0 installs the file and leaves another saver chosen, and
+# its removal leaves that saver too.
+install_without_choosing() {
+    local what=$1
+    set_desktop_value SCRNSAVE.EXE "$other_saver"
+    set_desktop_value ScreenSaveActive 0
+    check "$what: exit status" 0 "$(msiexec_status /i "$(windows_path "$msi")" SETSAVER=0)"
+    check_file_installed "$what"
+    check "$what: the other saver's settings" "$(expected_values "$other_saver" 0)" "$(desktop_values)"
+    check "$what, removed: exit status" 0 "$(msiexec_status /x "$(windows_path "$msi")")"
+    check_file_removed "$what, removed"
+    check "$what, removed: the other saver's settings" "$(expected_values "$other_saver" 0)" \
+        "$(desktop_values)"
 }
+
+# --- SETSAVER=0 in a prefix where Tavik was never installed ---
+install_without_choosing "SETSAVER=0 first"
 
 # --- installed silently ---
 check "install: exit status" 0 "$(msiexec_status /i "$(windows_path "$msi")")"
@@ -146,15 +168,8 @@ check_file_removed remove
 check "remove: the values gone" "$(expected_values '(none)' '(none)')" "$(desktop_values)"
 check "remove: products" 0 "$(value count <<<"$(products)")"
 
-# --- SETSAVER=0: the file, and another saver left as it is ---
-set_desktop_value SCRNSAVE.EXE "$other_saver"
-set_desktop_value ScreenSaveActive 0
-check "SETSAVER=0: exit status" 0 "$(msiexec_status /i "$(windows_path "$msi")" SETSAVER=0)"
-check_file_installed SETSAVER=0
-check "SETSAVER=0: the other saver's settings" "$(expected_values "$other_saver" 0)" "$(desktop_values)"
-check "SETSAVER=0, removed: exit status" 0 "$(msiexec_status /x "$(windows_path "$msi")")"
-check_file_removed "SETSAVER=0, removed"
-check_kept "SETSAVER=0, removed: the other saver's settings" "$(expected_values "$other_saver" 0)"
+# --- SETSAVER=0 again, once Tavik has been installed and removed ---
+install_without_choosing "SETSAVER=0 after a removal"
 
 # --- another saver chosen since the install, and then the removal ---
 check "install over another saver: exit status" 0 "$(msiexec_status /i "$(windows_path "$msi")")"
@@ -162,6 +177,7 @@ check "install over another saver: Tavik chosen" "$(expected_values "$msi_instal
 set_desktop_value SCRNSAVE.EXE "$other_saver"
 check "another saver chosen, removed: exit status" 0 "$(msiexec_status /x "$(windows_path "$msi")")"
 check_file_removed "another saver chosen, removed"
-check_kept "another saver chosen, removed: its settings" "$(expected_values "$other_saver" 1)"
+check "another saver chosen, removed: its settings" "$(expected_values "$other_saver" 1)" \
+    "$(desktop_values)"
 
 finish
