@@ -2,7 +2,7 @@
 # session (sourced after checks.sh; the test sets TAVIK_PROGRAM and work, and ends the watcher
 # with stop_watcher when it ends):
 #   start_watcher                 runs it, its idle time idle_seconds (watcher_pid); what it
-#                                 writes goes to $work/watcher.out and $work/watcher.err
+#                                 writes goes to $watcher_out and $watcher_err, files of its own
 #   check_watches WHAT            it says it watches the idle time as WHAT tells
 #   wait_saver_starts WHAT        waits until it runs a saver (saver_pid)
 #   wait_saver_ends WHAT          waits until that saver has ended
@@ -16,18 +16,26 @@
 
 idle_seconds=2
 watcher_pid=
+watchers_started=0
 
+# Each watcher writes to files of its own, made before it starts: a background command opens its
+# redirections in the new process, which may run only after the test has looked at them, and a
+# file shared with the watcher before would show that one's lines as the new one's.
 start_watcher() {
-    TAVIK_IDLE_SECONDS=$idle_seconds "$TAVIK_PROGRAM" --idle 1 >"$work/watcher.out" \
-        2>"$work/watcher.err" &
+    watchers_started=$((watchers_started + 1))
+    watcher_out=$work/watcher-$watchers_started.out
+    watcher_err=$work/watcher-$watchers_started.err
+    : >"$watcher_out"
+    : >"$watcher_err"
+    TAVIK_IDLE_SECONDS=$idle_seconds "$TAVIK_PROGRAM" --idle 1 >>"$watcher_out" 2>>"$watcher_err" &
     watcher_pid=$!
 }
 
 check_watches() {
-    wait_until 20 "the watcher says how it watches" grep -q . "$work/watcher.out"
+    wait_until 20 "the watcher says how it watches" grep -q . "$watcher_out"
     check "how the watcher watches" \
         "tavik: the saver starts after $idle_seconds s without input, as $1 tells" \
-        "$(cat "$work/watcher.out")"
+        "$(cat "$watcher_out")"
 }
 
 # The watcher's own processes: the saver it runs, if one runs.
@@ -39,7 +47,7 @@ saver_runs() {
 
 wait_saver_starts() {
     wait_until 30 "$1: the watcher runs the saver" saver_runs ||
-        die "no saver; the watcher wrote: $(cat "$work/watcher.err")"
+        die "no saver; the watcher wrote: $(cat "$watcher_err")"
     pass "$1: the watcher runs the saver, $TAVIK_PROGRAM /s"
     check "$1: savers the watcher runs" 1 "$(watcher_children | wc -l)"
 }
@@ -70,7 +78,7 @@ check_sigterm_ends_all() {
     wait_until 15 "$what: the watcher ends" process_gone "$watcher_pid"
     wait "$watcher_pid" || status=$?
     check "$what: the watcher's exit status" 0 "$status"
-    check "$what: the watcher's lines" "" "$(cat "$work/watcher.err")"
+    check "$what: the watcher's lines" "" "$(cat "$watcher_err")"
     for pid in $children; do
         process_gone "$pid" || left+="$pid "
     done
@@ -84,7 +92,7 @@ check_ends_with() {
     wait_until 15 "$1: the watcher ends" process_gone "$watcher_pid"
     wait "$watcher_pid" || status=$?
     check "$1: the watcher's exit status" 1 "$status"
-    check "$1: the watcher's line" "$2" "$(cat "$work/watcher.err")"
+    check "$1: the watcher's line" "$2" "$(cat "$watcher_err")"
     watcher_pid=
 }
 

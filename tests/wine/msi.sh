@@ -33,10 +33,13 @@ installed_file=$(winepath -u "$msi_installed" 2>/dev/null | tr -d '\r')
 [[ $installed_file == "$WINEPREFIX"/* ]] || die "winepath gave '$installed_file' for $msi_installed"
 
 # msiexec ARGS...: msiexec's exit status, without a display: a silent install shows nothing.
-# Unix keeps the low byte of a Windows exit code: 1603, a failed install, shows as 67.
+# Unix keeps the low byte of a Windows exit code: 1603, a failed install, shows as 67. What Wine
+# said of a status other than 0 goes to the test's log.
 msiexec_status() {
-    (unset DISPLAY && timeout 120 wine msiexec "$@" /qn >/dev/null 2>&1)
-    echo $?
+    local status=0
+    (unset DISPLAY && timeout 120 wine msiexec "$@" /qn >"$work/msiexec.log" 2>&1) || status=$?
+    ((status == 0)) || echo "(msiexec $1 ended with status $status: $(tail -n 5 "$work/msiexec.log" | tr '\n' ' '))" >&2
+    echo "$status"
 }
 
 # The user's saver settings: SCRNSAVE.EXE and ScreenSaveActive, "(none)" for one not there. Under
