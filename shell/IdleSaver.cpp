@@ -32,15 +32,19 @@ constexpr std::uint64_t kSaverEndsWithinMs = 10'000;
 
 // The ways to watch, in the display choice's order: on Wayland the compositor's protocol, and
 // GNOME's bus where the compositor (mutter) has none; on X11 GNOME's bus first, for its
-// inhibitors, then the X server's own idle time.
+// inhibitors, then the X server's own idle time. Null when a close signal came while a way slow
+// to answer was waited for.
 std::unique_ptr<IdleWatch> OpenWatch() {
     for (DisplaySystem system : DisplayCandidates(std::getenv, false)) {
         std::array<WatchOpener, 2> openers{forms::idle::WatchWayland, forms::idle::WatchGnome};
         if (system == DisplaySystem::X11)
             openers = {forms::idle::WatchGnome, forms::idle::WatchX11};
-        for (WatchOpener open : openers)
+        for (WatchOpener open : openers) {
             if (std::unique_ptr<IdleWatch> watch = open())
                 return watch;
+            if (forms::posix::CloseRequested())
+                return nullptr;
+        }
     }
     throw forms::EOSError("no idle time to watch: no Wayland compositor with an idle protocol, "
                           "no GNOME idle monitor and no X display answer");
@@ -157,6 +161,8 @@ bool WaitForAny(IdleWatch& watch, const SaverProcess& saver) {
 int RunIdle(const IdleOptions& options) {
     forms::posix::CatchCloseSignals();
     std::unique_ptr<IdleWatch> watch = OpenWatch();
+    if (!watch)
+        return 0;
     SayWhatItWatches(*watch, options.idleMs);
     watch->Arm(options.idleMs);
     SaverProcess saver(ProgramFile());

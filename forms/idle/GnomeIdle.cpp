@@ -3,11 +3,14 @@
 // which says whether a program (a video player) has asked that nothing start on idle. sd-bus
 // from libsystemd speaks D-Bus; its connection is the descriptor the program waits on.
 #include "forms/Types.h"
+#include "forms/idle/AnswerWait.h"
 #include "forms/idle/IdleWatch.h"
 #include "forms/posix/Wait.h"
 
 #include <systemd/sd-bus.h>
 
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -26,16 +29,51 @@ constexpr const char* kMonitorLeaves = "type='signal',sender='org.freedesktop.DB
                                        "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
                                        "arg0='org.gnome.Mutter.IdleMonitor'";
 
-bool HasOwner(sd_bus* bus, const char* name) {
-    sd_bus_message* reply = nullptr;
-    int owned = 0;
-    if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                           "org.freedesktop.DBus", "NameHasOwner", nullptr, &reply, "s",
-                           name) < 0 ||
-        sd_bus_message_read(reply, "b", &owned) < 0)
-        owned = 0;
-    sd_bus_message_unref(reply);
-    return owned != 0;
+// The bus's answer to the program's first questions, its greeting included. A bus that takes the
+// connection but is slow to answer, as while a desktop starts, is waited for within a bound; a
+// close signal ends the wait.
+enum class BusAnswer { Yes, No, None };
+
+// Until the bus has greeted the program back: false when it never does, or the wait ends.
+bool GreetedInTheEnd(sd_bus* bus, AnswerWait& wait) {
+    while (sd_bus_is_ready(bus) <= 0) {
+        int processed = sd_bus_process(bus, nullptr);
+        if (processed < 0)
+            return false;
+        if (processed > 0)
+            continue;
+        int events = sd_bus_get_events(bus);
+        std::array<pollfd, 1> fds{{{sd_bus_get_fd(bus), short(events < 0 ? POLLIN : events), 0}}};
+        posix::WaitReady(fds, posix::NowMs() + kQuestionWaitsMs);
+        if (fds[0].revents == 0 && (posix::CloseRequested() || !wait.KeepWaiting()))
+            return false;
+    }
+    return true;
+}
+
+BusAnswer HasOwner(sd_bus* bus, const char* name, AnswerWait& wait) {
+    if (!GreetedInTheEnd(bus, wait))
+        return BusAnswer::None;
+    for (;;) {
+        sd_bus_message* question = nullptr;
+        sd_bus_message* reply = nullptr;
+        int owned = 0;
+        int result = sd_bus_message_new_method_call(bus, &question, "org.freedesktop.DBus",
+                                                    "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                                    "NameHasOwner");
+        if (result >= 0)
+            result = sd_bus_message_append(question, "s", name);
+        if (result >= 0)
+            result = sd_bus_call(bus, question, kQuestionWaitsMs * 1000, nullptr, &reply);
+        if (result >= 0)
+            result = sd_bus_message_read(reply, "b", &owned);
+        sd_bus_message_unref(question);
+        sd_bus_message_unref(reply);
+        if (result >= 0)
+            return owned != 0 ? BusAnswer::Yes : BusAnswer::No;
+        if (result != -ETIMEDOUT || posix::CloseRequested() || !wait.KeepWaiting())
+            return BusAnswer::None;
+    }
 }
 
 [[noreturn]] void Lost(int error) {
@@ -189,11 +227,14 @@ std::unique_ptr<IdleWatch> WatchGnome() {
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0)
         return nullptr;
-    if (!HasOwner(bus, kMonitor)) {
-        sd_bus_flush_close_unref(bus);
-        return nullptr;
-    }
-    return std::make_unique<GnomeWatch>(bus);
+    AnswerWait wait("the session bus");
+    BusAnswer owned = HasOwner(bus, kMonitor, wait);
+    if (owned == BusAnswer::Yes)
+        return std::make_unique<GnomeWatch>(bus);
+    sd_bus_flush_close_unref(bus);
+    if (owned == BusAnswer::None && wait.Exhausted())
+        wait.GiveUp();
+    return nullptr;
 }
 
 } // namespace forms::idle

@@ -2,7 +2,9 @@
 // KDE's older org_kde_kwin_idle: both say "idle" once the seat has had no input for the time
 // asked, counted from the request, and apply the compositor's own inhibitors (a video playing).
 #include "forms/Types.h"
+#include "forms/idle/AnswerWait.h"
 #include "forms/idle/IdleWatch.h"
+#include "forms/posix/Wait.h"
 #include "forms/wayland/Wayland.h"
 
 #include "ext-idle-notify-v1-client-protocol.h"
@@ -140,6 +142,17 @@ class WaylandWatch final : public IdleWatch {
     bool idle_ = false;
 };
 
+// A compositor that took the connection answers in the end, however busy it is as the desktop
+// starts: it is waited for, within a bound, so that the watcher started with the session neither
+// ends nor takes the X server's idle time, which knows nothing of Wayland input. One whose
+// connection broke is none; a close signal ends the wait.
+bool AnswersInTheEnd(wl_display* display, AnswerWait& wait) {
+    while (!wayland::Answers(display))
+        if (wl_display_get_error(display) != 0 || posix::CloseRequested() || !wait.KeepWaiting())
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<IdleWatch> WatchWayland() {
@@ -148,7 +161,9 @@ std::unique_ptr<IdleWatch> WatchWayland() {
         return nullptr;
     Globals globals;
     wl_registry* registry = nullptr;
-    if (wayland::Answers(display)) {
+    AnswerWait wait("the Wayland compositor");
+    bool answered = AnswersInTheEnd(display, wait);
+    if (answered) {
         registry = wl_display_get_registry(display);
         wl_registry_add_listener(registry, &registryListener, &globals);
         wl_display_roundtrip(display);
@@ -156,6 +171,8 @@ std::unique_ptr<IdleWatch> WatchWayland() {
     if (globals.seat != nullptr && (globals.notifier != nullptr || globals.kdeIdle != nullptr))
         return std::make_unique<WaylandWatch>(display, registry, globals);
     Disconnect(display, registry, globals);
+    if (!answered && wait.Exhausted())
+        wait.GiveUp();
     return nullptr;
 }
 

@@ -71,6 +71,8 @@ void CatchCloseSignals() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+bool CloseRequested() { return closeRequested != 0; }
+
 bool TakeCloseRequest() {
     if (closeRequested == 0)
         return false;

@@ -20,6 +20,8 @@ std::int64_t NowNs();
 void CatchCloseSignals();
 // Whether SIGTERM or SIGINT has asked the program to close since the last call.
 bool TakeCloseRequest();
+// The same, leaving the request for TakeCloseRequest: for a wait that gives way to it.
+bool CloseRequested();
 
 // Waits until fd has something to read, a close signal arrives, or the monotonic clock reaches
 // deadline (milliseconds; none: no limit). Tells whether fd is readable.

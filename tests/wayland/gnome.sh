@@ -5,7 +5,8 @@
 # the saver comes after the idle time over a window that had the focus: mutter's log of its focus and geometry says that it is not held
 # back but put on top with the focus, over the whole output, and a key from mutter's remote
 # desktop ends it. The next comes only after a whole idle period more; SIGTERM ends the watcher
-# and its saver, and the watcher ends when mutter leaves the bus.
+# and its saver. A watcher started while mutter or the session bus does not answer waits for it,
+# and says so; the watcher ends when mutter leaves the bus.
 if [[ -z ${TAVIK_OWN_BUS:-} ]]; then
     TAVIK_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v 'fd limit' >&2)
 fi
@@ -83,6 +84,25 @@ idle_seconds=600
 start_watcher
 check_watches "GNOME's idle monitor on the session bus"
 check_sigterm_ends_all "SIGTERM while it watches"
+
+# answers_late WHAT PID WHO: a watcher started while process PID is stopped, as one started with
+# a busy desktop, says that it waits for WHO to answer and does; once PID goes on, it watches as
+# GNOME's idle monitor tells, and SIGTERM ends it.
+answers_late() {
+    local line="tavik: waiting for $3 to answer"
+    kill -STOP "$2"
+    start_watcher
+    wait_until 20 "$1: the watcher says what it waits for" grep -qxF "$line" "$watcher_err"
+    kill -CONT "$2"
+    check_watches "GNOME's idle monitor on the session bus"
+    check "$1: the watcher's lines" "$line" "$(cat "$watcher_err")"
+    : >"$watcher_err"
+    check_sigterm_ends_all "$1, SIGTERM"
+}
+bus_pid=$(busctl --user call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus \
+    GetConnectionUnixProcessID s org.freedesktop.DBus | cut -d' ' -f2)
+answers_late "mutter stopped as the watcher starts" "$compositor_pid" "the Wayland compositor"
+answers_late "the session bus stopped as the watcher starts" "$bus_pid" "the session bus"
 
 start_watcher
 check_watches "GNOME's idle monitor on the session bus"
