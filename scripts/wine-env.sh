@@ -124,15 +124,26 @@ wine_use() {
 }
 
 # Makes WINEPREFIX unless it is there: without a display, which it needs none of, and without
-# Mono and Gecko, for which Wine would ask to download. CMD (a wine command, say) runs last.
+# Mono and Gecko, for which Wine would ask to download. CMD (a wine command, say) runs last. Under
+# load Wine now and then fails to start a program: a wineboot that failed is tried once more, in
+# a prefix made afresh, and what it said goes to standard error.
 wine_make_prefix() {
-    local ready=$WINEPREFIX/.tavik-ready
+    local ready=$WINEPREFIX/.tavik-ready attempt log
     [[ -f $ready ]] && return 0
-    rm -rf "$WINEPREFIX"
-    if ! (unset DISPLAY && WINEDLLOVERRIDES="mscoree,mshtml=" timeout 240 wineboot -i >/dev/null 2>&1); then
-        echo "wineboot could not make the Wine prefix $WINEPREFIX" >&2
-        return 1
-    fi
+    log=$(mktemp)
+    for attempt in 1 2; do
+        rm -rf "$WINEPREFIX"
+        (unset DISPLAY && WINEDLLOVERRIDES="mscoree,mshtml=" timeout 240 wineboot -i >"$log" 2>&1) &&
+            break
+        echo "wineboot could not make the Wine prefix $WINEPREFIX (attempt $attempt):" \
+            "$(tail -n 3 "$log" | tr '\n' ' ')" >&2
+        timeout 30 wineserver -k 2>/dev/null
+        if ((attempt == 2)); then
+            rm -f "$log"
+            return 1
+        fi
+    done
+    rm -f "$log"
     if (($# > 0)) && ! (unset DISPLAY && timeout 60 "$@" >/dev/null 2>&1); then
         echo "could not finish the Wine prefix $WINEPREFIX: $* failed" >&2
         return 1
