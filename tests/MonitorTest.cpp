@@ -36,12 +36,15 @@ Monitor Named(std::string name, TRect rect, bool primary = false) {
 
 std::ostream& operator<<(std::ostream& out, const Layout& layout) { return out << layout.what; }
 
-// The screen's pixels inside rect.
-Surface Region(const Surface& screen, TRect rect) {
+// The screen's pixels inside rect, in screen coordinates.
+Surface Region(const World& world, TRect rect) {
+    const Surface screen = world.Screenshot();
+    const TRect corner = world.ScreenRect();
     Surface region(rect.Width(), rect.Height());
     for (int y = 0; y < rect.Height(); ++y)
         for (int x = 0; x < rect.Width(); ++x)
-            region.SetPixel(x, y, screen.Pixel(rect.Left + x, rect.Top + y));
+            region.SetPixel(x, y,
+                            screen.Pixel(rect.Left - corner.Left + x, rect.Top - corner.Top + y));
     return region;
 }
 
@@ -88,6 +91,22 @@ const Layout kLayouts[] = {
      {Named("A", {0, 0, 320, 200}, true), Named("B", {0, 200, 320, 440})},
      "",
      0},
+    // On Windows the primary's corner is 0,0 and the system lists it anywhere among the others.
+    {"Windows: the primary second, a monitor left of it",
+     {Named("\\\\.\\DISPLAY2", {-400, 0, 0, 300}),
+      Named("\\\\.\\DISPLAY1", {0, 0, 640, 480}, true)},
+     "",
+     1},
+    {"Windows: a monitor above the primary",
+     {Named("\\\\.\\DISPLAY1", {0, 0, 640, 480}, true),
+      Named("\\\\.\\DISPLAY2", {0, -300, 400, 0})},
+     "",
+     0},
+    {"Windows: three, the primary in the middle",
+     {Named("L", {-320, 40, 0, 280}), Named("P", {0, 0, 480, 360}, true),
+      Named("R", {480, -100, 800, 140})},
+     "",
+     1},
     {"three, the middle one named",
      {Named("A", {0, 0, 200, 150}), Named("B", {200, 0, 520, 240}), Named("C", {520, 0, 720, 150})},
      "B",
@@ -109,11 +128,10 @@ TEST_P(OnMonitors, SaverOnItsMonitorAndBlackOnTheOthers) {
     EXPECT_EQ(program.Window().rect, own);
     EXPECT_EQ(program.Form().Width(), own.Width());
     EXPECT_EQ(program.Form().Height(), own.Height());
-    Surface screen = world.Screenshot();
-    EXPECT_EQ(Region(screen, own), expected);
+    EXPECT_EQ(Region(world, own), expected);
     for (std::size_t i = 0; i < layout.monitors.size(); ++i) {
         const Monitor& other = layout.monitors[i];
-        EXPECT_TRUE(i == layout.saver || AllBlack(Region(screen, other.rect)))
+        EXPECT_TRUE(i == layout.saver || AllBlack(Region(world, other.rect)))
             << other.name << " is not black";
     }
 }
@@ -156,6 +174,85 @@ TEST_P(OnMonitors, StartupWindowIsCentredOnTheSaversMonitor) {
 
 INSTANTIATE_TEST_SUITE_P(Monitors, OnMonitors, testing::ValuesIn(kLayouts));
 
+// The policy itself, the same for every window system: a role per monitor, S the saver's, B black.
+struct PolicyCase {
+    std::string what;
+    std::vector<Monitor> monitors;
+    std::string chosen;
+    std::string roles;
+};
+
+std::ostream& operator<<(std::ostream& out, const PolicyCase& c) { return out << c.what; }
+
+const PolicyCase kPolicyCases[] = {
+    {"no monitor", {}, "", ""},
+    {"one primary", {Named("A", {0, 0, 640, 480}, true)}, "", "S"},
+    {"one, not primary", {Named("A", {0, 0, 640, 480})}, "", "S"},
+    {"no primary: the first",
+     {Named("A", {0, 0, 640, 480}), Named("B", {640, 0, 1280, 480})},
+     "",
+     "SB"},
+    {"the second primary",
+     {Named("A", {-640, 0, 0, 480}), Named("B", {0, 0, 800, 600}, true)},
+     "",
+     "BS"},
+    {"the primary in the middle",
+     {Named("A", {-640, 0, 0, 480}), Named("B", {0, 0, 800, 600}, true),
+      Named("C", {0, -300, 400, 0})},
+     "",
+     "BSB"},
+    {"named over the primary",
+     {Named("A", {0, 0, 640, 480}, true), Named("B", {640, 0, 1280, 480})},
+     "B",
+     "BS"},
+    {"a name no monitor has: none is the saver's",
+     {Named("A", {0, 0, 640, 480}, true), Named("B", {640, 0, 1280, 480})},
+     "C",
+     "BB"},
+};
+
+class Policy : public testing::TestWithParam<PolicyCase> {};
+
+TEST_P(Policy, GivesEachMonitorItsRole) {
+    const PolicyCase& c = GetParam();
+    std::string roles;
+    for (std::size_t i = 0; i < c.monitors.size(); ++i)
+        roles += forms::RoleOf(c.monitors, i, c.chosen) == forms::MonitorRole::Saver ? 'S' : 'B';
+    EXPECT_EQ(roles, c.roles);
+    std::size_t saver = c.roles.find('S');
+    EXPECT_EQ(forms::SaverMonitorIndex(c.monitors, c.chosen),
+              saver == std::string::npos ? c.monitors.size() : saver);
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, Policy, testing::ValuesIn(kPolicyCases));
+
+// As on Windows: a monitor plugged in left of the primary, at negative coordinates, while the
+// saver runs, is black at once and takes input; the primary taking a new size takes the saver's
+// picture with it.
+TEST(Monitors, AMonitorAddedLeftOfThePrimaryIsBlackAndTheSaverFollowsThePrimarysSize) {
+    SimRun run;
+    run.taskbar = false;
+    run.monitors = {Named("P", {0, 0, 640, 480}, true)};
+    SimProgram program(run);
+    World& world = program.World();
+    world.Advance(100 + 3 * kFrame);
+    ASSERT_TRUE(program.Form().Running);
+
+    world.ChangeMonitors({Named("L", {-400, 0, 0, 300}), Named("P", {0, 0, 800, 600}, true)});
+    world.Advance(3 * kFrame);
+    ASSERT_FALSE(program.Ended());
+    EXPECT_EQ(world.ScreenRect(), (TRect{-400, 0, 800, 600}));
+    EXPECT_EQ(program.Window().rect, (TRect{0, 0, 800, 600}));
+    EXPECT_EQ(program.Form().Width(), 800);
+    EXPECT_EQ(program.Form().Height(), 600);
+    EXPECT_TRUE(AllBlack(Region(world, {-400, 0, 0, 300})));
+    EXPECT_FALSE(AllBlack(Region(world, {0, 0, 800, 600}))) << "the saver's picture is gone";
+
+    world.MovePointer(-200, 150);
+    world.Advance(kFrame);
+    EXPECT_TRUE(program.Ended());
+}
+
 TEST(Monitors, AnOutputNoMonitorHasEndsTheStartWithTheNames) {
     SimRun run;
     run.monitors = {Named("A", {0, 0, 640, 480}), Named("B", {640, 0, 1280, 480})};
@@ -189,7 +286,7 @@ TEST(Monitors, TheSaverFollowsItsMonitorAndEndsWithIt) {
     world.Advance(3 * kFrame);
     EXPECT_FALSE(program.Ended()) << "a new primary monitor";
     EXPECT_EQ(program.Window().rect, (TRect{0, 0, 800, 600}));
-    EXPECT_TRUE(AllBlack(Region(world.Screenshot(), {800, 0, 1440, 480})));
+    EXPECT_TRUE(AllBlack(Region(world, {800, 0, 1440, 480})));
 
     world.ChangeMonitors({Named("C", {0, 0, 640, 480}, true)});
     world.Advance(kFrame);

@@ -5,6 +5,7 @@
 // the calls below, and waits. The simulated system, X11 and Wayland are such backends.
 #pragma once
 
+#include "forms/MonitorPolicy.h"
 #include "forms/Platform.h"
 #include "forms/raster/SoftwareWindow.h"
 
@@ -16,16 +17,7 @@
 
 namespace forms::host {
 
-// One monitor of the screen, as a backend sees it.
-struct Monitor {
-    std::string name; // the display system's, e.g. DP-1 or HEADLESS-1
-    // Its place and size in device pixels. Where the display system places monitors in a space of
-    // its own units (Wayland's logical space), the corner is there and only the size is in pixels.
-    TRect rect;
-    double scale = 1.0; // device pixels per unit of the display system's own space
-    bool primary = false;
-    friend bool operator==(const Monitor&, const Monitor&) = default;
-};
+using forms::Monitor;
 
 // The pointer's buttons as window systems number them: the wheel turns as presses, and the side
 // buttons, back and forward.
@@ -148,6 +140,8 @@ void PointerUnknown();
 // primary, else the first. Every other monitor shows black, and input on any of them reaches the
 // window. Null while the backend knows no monitor.
 const Monitor* SaverMonitor();
+// What the monitor of that name shows while a window covers the screen: the saver, or black.
+MonitorRole RoleOf(std::string_view monitorName);
 // Its rectangle; empty while there is none.
 TRect SaverMonitorRect();
 // Where a window of that size stands when it is centred: in the middle of the saver's monitor.

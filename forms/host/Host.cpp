@@ -112,16 +112,10 @@ const Monitor* MonitorNamed(std::string_view name) {
     return nullptr;
 }
 
-// The one the options name, else the primary, else the first.
 const Monitor* ChooseMonitor() {
     std::span<const Monitor> monitors = TheBackend().monitors();
-    if (!state.options->saverMonitor.empty())
-        return MonitorNamed(state.options->saverMonitor);
-    auto primary = std::find_if(monitors.begin(), monitors.end(),
-                                [](const Monitor& monitor) { return monitor.primary; });
-    if (primary != monitors.end())
-        return &*primary;
-    return monitors.empty() ? nullptr : &monitors.front();
+    std::size_t index = SaverMonitorIndex(monitors, state.options->saverMonitor);
+    return index < monitors.size() ? &monitors[index] : nullptr;
 }
 
 std::string MonitorNames() {
@@ -301,6 +295,11 @@ void PointerAt(TPoint screen) {
 void PointerUnknown() { state.pointerKnown = false; }
 
 const Monitor* SaverMonitor() { return MonitorNamed(state.saverMonitor); }
+
+// Once chosen, the saver's monitor keeps its role by its name, whatever the primary now is.
+MonitorRole RoleOf(std::string_view monitorName) {
+    return monitorName == state.saverMonitor ? MonitorRole::Saver : MonitorRole::Black;
+}
 
 TRect SaverMonitorRect() {
     const Monitor* monitor = SaverMonitor();

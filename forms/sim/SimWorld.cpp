@@ -242,17 +242,22 @@ void World::Reset(std::vector<host::Monitor> monitors, std::string saverMonitor)
     session_ = std::make_unique<host::Session>(Backend::kTable, process);
 }
 
-// A screen has at least one monitor of at least one pixel each way, as any real display has.
+// A screen has at least one monitor of at least one pixel each way, as any real display has. It
+// reaches from 0,0 or from its monitors' top-left corner, whichever lies further out: on Windows a
+// monitor left of or above the primary stands at negative coordinates.
 void World::SetMonitors(std::vector<host::Monitor> monitors) {
     if (monitors.empty())
         monitors.push_back({"DISPLAY1", {0, 0, 1, 1}, 1.0, true});
     monitors_ = std::move(monitors);
-    screenWidth_ = screenHeight_ = 1;
-    for (const host::Monitor& monitor : monitors_) {
-        screenWidth_ = std::max(screenWidth_, monitor.rect.Right);
-        screenHeight_ = std::max(screenHeight_, monitor.rect.Bottom);
-    }
-    pointer_ = {std::min(pointer_.x, screenWidth_ - 1), std::min(pointer_.y, screenHeight_ - 1)};
+    screen_ = {0, 0, 1, 1};
+    for (const host::Monitor& monitor : monitors_)
+        screen_ = Union(screen_, monitor.rect);
+    pointer_ = ClampToScreen(pointer_);
+}
+
+TPoint World::ClampToScreen(TPoint point) const {
+    return {std::clamp(point.x, screen_.Left, screen_.Right - 1),
+            std::clamp(point.y, screen_.Top, screen_.Bottom - 1)};
 }
 
 void World::RecordDrawing(bool on) {
@@ -318,7 +323,7 @@ void World::PressButton(Button button, bool doubleClick) {
 }
 
 void World::MovePointer(int x, int y) {
-    TPoint to{std::clamp(x, 0, screenWidth_ - 1), std::clamp(y, 0, screenHeight_ - 1)};
+    TPoint to = ClampToScreen({x, y});
     if (to == pointer_)
         return;
     pointer_ = to;
@@ -390,25 +395,31 @@ void World::Activate(Window& window) {
     host::Activated(window.host);
 }
 
+// The screen's pixel at 0,0 is its top-left corner, ScreenRect()'s Left and Top.
 Surface World::Screenshot() const {
-    Surface screen(screenWidth_, screenHeight_, kDesktopColor);
+    Surface screen(screen_.Width(), screen_.Height(), kDesktopColor);
+    auto fill = [&](TRect rect, TColor color) {
+        screen.FillRect({rect.Left - screen_.Left, rect.Top - screen_.Top,
+                         rect.Right - screen_.Left, rect.Bottom - screen_.Top},
+                        color);
+    };
     for (const OtherWindow& other : others_)
         if (other.visible)
-            screen.FillRect(other.rect, other.color);
+            fill(other.rect, other.color);
     for (const auto& window : windows_) {
         if (!window->visible)
             continue;
         if (window->covers)
             for (const host::Monitor& monitor : monitors_)
-                screen.FillRect(monitor.rect, clBlack);
+                if (host::RoleOf(monitor.name) == MonitorRole::Black)
+                    fill(monitor.rect, clBlack);
         TPoint origin = ClientOrigin(*window);
         if (window->hasFrame) {
-            screen.FillRect(window->rect, kButtonFaceColor);
-            screen.FillRect(
-                {origin.x, origin.y - kCaptionHeight, window->rect.Right - kFrameWidth, origin.y},
-                kCaptionColor);
+            fill(window->rect, kButtonFaceColor);
+            fill({origin.x, origin.y - kCaptionHeight, window->rect.Right - kFrameWidth, origin.y},
+                 kCaptionColor);
         }
-        screen.Blit(window->shown, origin.x, origin.y);
+        screen.Blit(window->shown, origin.x - screen_.Left, origin.y - screen_.Top);
     }
     return screen;
 }

@@ -109,8 +109,10 @@ class World {
     void ChangeMonitors(std::vector<host::Monitor> monitors);
 
     // --- what a person would see ---
-    int ScreenWidth() const { return screenWidth_; }
-    int ScreenHeight() const { return screenHeight_; }
+    int ScreenWidth() const { return screen_.Width(); }
+    int ScreenHeight() const { return screen_.Height(); }
+    TRect ScreenRect() const { return screen_; } // every monitor, and 0,0
+
     const std::vector<host::Monitor>& Monitors() const { return monitors_; }
     TPoint Pointer() const { return pointer_; }
     bool PointerVisible() const; // false while a window under it hides it
@@ -122,7 +124,8 @@ class World {
     // Whether the window system holds the timer of that id armed.
     bool TimerArmed(std::uintptr_t id) const { return host::TimerArmed(id); }
     // The whole screen: desktop, other programs' windows and the program's as last presented,
-    // in stacking order.
+    // in stacking order; its pixel 0,0 is ScreenRect()'s top-left corner. A window that covers
+    // the screen shows black on the monitors whose role is black.
     Surface Screenshot() const;
     // The simulated window behind a form's window.
     static Window& WindowOf(PlatformWindow* window);
@@ -143,10 +146,10 @@ class World {
     void SendMoveToWindowUnderPointer();
     Window* WindowUnderPointer();
     void SetMonitors(std::vector<host::Monitor> monitors);
+    TPoint ClampToScreen(TPoint point) const;
 
     std::vector<host::Monitor> monitors_;
-    int screenWidth_ = 1024;
-    int screenHeight_ = 768;
+    TRect screen_{0, 0, 1024, 768};
     TPoint pointer_{512, 384};
     std::uint64_t now_ = 0;
     std::deque<std::function<void()>> queue_;

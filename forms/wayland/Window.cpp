@@ -352,7 +352,7 @@ void Rebuild(Window& w) {
         if (covering && output->described &&
             std::none_of(w.surfaces.begin(), w.surfaces.end(),
                          [&](const auto& s) { return s->output == output.get(); }))
-            AddSurface(w, output.get(), output.get() == SaverOutput());
+            AddSurface(w, output.get(), host::RoleOf(output->name) == MonitorRole::Saver);
 }
 
 Window& WindowOf(host::BackendWindow* backend) { return *static_cast<Window*>(backend); }

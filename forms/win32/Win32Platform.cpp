@@ -2,6 +2,7 @@
 // entry points throughout, UTF-8 everywhere else.
 #include "forms/FormDescription.h"
 #include "forms/Forms.h"
+#include "forms/MonitorPolicy.h"
 #include "forms/Platform.h"
 #include "forms/ProcessServices.h"
 #include "forms/UserCalls.h"
@@ -63,6 +64,7 @@ namespace forms::platform {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TFormWindow";
+constexpr wchar_t kCoverClass[] = L"TFormCover";
 
 std::wstring Widen(std::string_view text) {
     if (text.empty())
@@ -135,6 +137,39 @@ RECT MonitorRectOf(HWND hwnd) {
     info.cbSize = sizeof info;
     GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info);
     return info.rcMonitor;
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM list) {
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(handle, &info)) {
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<Monitor>*>(list)->push_back(
+            {Narrow(info.szDevice),
+             {r.left, r.top, r.right, r.bottom},
+             1.0,
+             (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return TRUE;
+}
+
+std::vector<Monitor> ScreenMonitors() {
+    std::vector<Monitor> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+RECT RectOf(const Monitor& monitor) {
+    return {monitor.rect.Left, monitor.rect.Top, monitor.rect.Right, monitor.rect.Bottom};
+}
+
+// A window that covers the screen stands on the saver's monitor; any other maximised window on
+// the monitor it stands on.
+RECT MaximizedRect(const PlatformWindow& w, std::span<const Monitor> monitors) {
+    std::size_t saver = SaverMonitorIndex(monitors, {});
+    if (w.look.CoversScreen() && saver < monitors.size())
+        return RectOf(monitors[saver]);
+    return MonitorRectOf(w.hwnd);
 }
 
 TShiftState KeyShift() {
@@ -239,9 +274,54 @@ void CollectPendingInput() {
     PeekMessageW(&msg, nullptr, kNeverPosted, kNeverPosted, PM_NOREMOVE);
 }
 
+// While a window covers the screen, every monitor but the saver's has a black cover, owned by the
+// window: the window's own windows are these covers and nothing else.
+bool IsCoverOf(HWND window, HWND form) {
+    return window != nullptr && GetWindow(window, GW_OWNER) == form;
+}
+
+BOOL CALLBACK DropCover(HWND window, LPARAM form) {
+    if (IsCoverOf(window, reinterpret_cast<HWND>(form)))
+        DestroyWindow(window);
+    return TRUE;
+}
+
+void DropCovers(const PlatformWindow& w) {
+    EnumThreadWindows(GetCurrentThreadId(), DropCover, reinterpret_cast<LPARAM>(w.hwnd));
+}
+
+// The pointer that has come to stand over a new cover takes the form's shape there at once, not
+// only at its next move.
+void PointerOverCovers(const PlatformWindow& w) {
+    POINT pointer;
+    if (GetCursorPos(&pointer) && IsCoverOf(WindowFromPoint(pointer), w.hwnd))
+        SetPointer(w.cursor);
+}
+
+// Every monitor whose role is black gets a cover: topmost like the form, with no taskbar button,
+// never active. Made afresh whenever the monitors or the form's state change.
+void PlaceCovers(PlatformWindow& w, std::span<const Monitor> monitors) {
+    DropCovers(w);
+    if (!w.look.CoversScreen() || !IsWindowVisible(w.hwnd))
+        return;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        if (RoleOf(monitors, i, {}) != MonitorRole::Black)
+            continue;
+        // Shown without taking the activation, which WS_VISIBLE would. A monitor left uncovered
+        // is no reason to end the saver: a cover that cannot be made is left out.
+        const TRect& r = monitors[i].rect;
+        HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                     kCoverClass, L"", WS_POPUP, r.Left, r.Top, r.Width(),
+                                     r.Height(), w.hwnd, nullptr, GetModuleHandleW(nullptr), &w);
+        if (cover != nullptr)
+            ShowWindow(cover, SW_SHOWNOACTIVATE);
+    }
+    PointerOverCovers(w);
+}
+
 // Puts the window where its state says: over the whole monitor it stands on when maximised (not
 // only the work area: a full-screen window covers the taskbar too), at its own place otherwise,
-// and in or out of the topmost band.
+// and in or out of the topmost band; and the covers of the other monitors with it.
 void PlaceWindow(PlatformWindow& w) {
     const WindowLook& look = w.look;
     if (IsWindowVisible(w.hwnd))
@@ -253,12 +333,14 @@ void PlaceWindow(PlatformWindow& w) {
 
     if (look.state != wsMinimized && IsIconic(w.hwnd))
         ShowWindow(w.hwnd, SW_RESTORE);
-    RECT rect = maximize ? MonitorRectOf(w.hwnd) : w.normalRect;
+    std::vector<Monitor> monitors = ScreenMonitors();
+    RECT rect = maximize ? MaximizedRect(w, monitors) : w.normalRect;
     HWND after = look.OnTop() ? HWND_TOPMOST : HWND_NOTOPMOST;
     SetWindowPos(w.hwnd, after, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_FRAMECHANGED | SWP_NOACTIVATE);
     if (look.state == wsMinimized && IsWindowVisible(w.hwnd))
         ShowWindow(w.hwnd, SW_MINIMIZE);
+    PlaceCovers(w, monitors);
 }
 
 LRESULT HandleMessage(PlatformWindow& w, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -326,12 +408,14 @@ LRESULT HandleMessage(PlatformWindow& w, UINT message, WPARAM wParam, LPARAM lPa
         // stop a framed one at the work area or the screen's size plus frame.
         if (w.maximized) {
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-            RECT monitor = MonitorRectOf(w.hwnd);
+            RECT monitor = MaximizedRect(w, ScreenMonitors());
             info->ptMaxTrackSize.x = std::max(info->ptMaxTrackSize.x, monitor.right - monitor.left);
             info->ptMaxTrackSize.y = std::max(info->ptMaxTrackSize.y, monitor.bottom - monitor.top);
         }
         return 0;
     case WM_DISPLAYCHANGE:
+        // Monitors added, taken away or moved: the form follows the saver's monitor, and the
+        // covers the others.
         if (w.maximized)
             PlaceWindow(w);
         break;
@@ -375,11 +459,76 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return handled ? result : 0;
 }
 
+// Input that reaches a cover is the form's, at the same place on the screen: a pointer move, a
+// press of the left, middle or right button, and a key, should the system give one to a cover.
+// Other messages (the wheel, the side buttons) get what they get on the form: nothing.
+bool ForForm(UINT message) {
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsPointerMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST; }
+
+// A cover's client position as a position in the form's client area: negative left of and above
+// it, as a captured pointer's is.
+LPARAM AtForm(HWND cover, HWND form, LPARAM lParam) {
+    POINT at{XOf(lParam), YOf(lParam)};
+    ClientToScreen(cover, &at);
+    ScreenToClient(form, &at);
+    return MAKELPARAM(WORD(short(at.x)), WORD(short(at.y)));
+}
+
+LRESULT CALLBACK CoverProc(HWND cover, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrW(
+            cover, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    PlatformWindow* form = WindowOf(cover);
+    if (form == nullptr || form->owner == nullptr)
+        return DefWindowProcW(cover, message, wParam, lParam);
+    if (message == WM_MOUSEACTIVATE)
+        return MA_NOACTIVATE;
+    if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT) {
+        SetPointer(form->cursor);
+        return TRUE;
+    }
+    if (ForForm(message))
+        return WindowProc(form->hwnd, message, wParam,
+                          IsPointerMessage(message) ? AtForm(cover, form->hwnd, lParam) : lParam);
+    return DefWindowProcW(cover, message, wParam, lParam);
+}
+
+// Black from the class's brush, no pointer of its own: the pointer takes the form's shape.
+void RegisterCoverClass(HINSTANCE instance) {
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.style = CS_DBLCLKS;
+    cls.lpfnWndProc = CoverProc;
+    cls.hInstance = instance;
+    cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    cls.lpszClassName = kCoverClass;
+    if (RegisterClassExW(&cls) == 0)
+        throw EOSError("Cannot register the window class: " + lastErrorText());
+}
+
 void RegisterWindowClass() {
     static bool registered = false;
     if (registered)
         return;
     HINSTANCE instance = GetModuleHandleW(nullptr);
+    RegisterCoverClass(instance);
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
     // Own DC: pens, brushes and fonts stay selected between paints. The pointer is chosen in
@@ -468,6 +617,7 @@ void destroyWindow(PlatformWindow* window) {
         return;
     // Messages sent while the window goes away no longer reach the form.
     window->owner = nullptr;
+    DropCovers(*window);
     ForgetFonts(*window);
     DestroyWindow(window->hwnd);
     delete window;
@@ -477,9 +627,13 @@ void showWindow(PlatformWindow* window, TWindowState state) {
     int command = state == wsMinimized ? SW_SHOWMINIMIZED : SW_SHOW;
     ShowWindow(window->hwnd, command);
     SetForegroundWindow(window->hwnd);
+    PlaceCovers(*window, ScreenMonitors());
 }
 
-void hideWindow(PlatformWindow* window) { ShowWindow(window->hwnd, SW_HIDE); }
+void hideWindow(PlatformWindow* window) {
+    DropCovers(*window);
+    ShowWindow(window->hwnd, SW_HIDE);
+}
 
 void applyLook(PlatformWindow* window, const WindowLook& look) {
     // The window keeps its handle; only its style bits change, with the state bits it has.

@@ -6,6 +6,9 @@
 //   probe resource FILE NAME   whether an RCDATA resource of that name exists
 //   probe window [CAPTION]     the saver's top-level window: rectangles, style, visibility
 //                              (CAPTION: the start-up window's, TAVIK_CAPTION, unless given)
+//                              and its covers of the other monitors: how many, and each one's
+//                              rectangle and styles, in the order the system stacks them
+//   probe monitors             the monitors EnumDisplayMonitors lists, the primary marked
 //   probe taskbar              whether the taskbar exists and is visible
 //   probe cursor               whether the pointer is shown
 //   probe screen               the screen's size
@@ -210,6 +213,61 @@ int Resource(const char* file, const char* name) {
     return found != nullptr ? 0 : 1;
 }
 
+struct Covers {
+    HWND form;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK MatchCover(HWND window, LPARAM param) {
+    auto& covers = *reinterpret_cast<Covers*>(param);
+    wchar_t className[64] = L"";
+    GetClassNameW(window, className, 64);
+    if (std::wcscmp(className, L"TFormCover") == 0 && GetWindow(window, GW_OWNER) == covers.form)
+        covers.found.push_back(window);
+    return TRUE;
+}
+
+// flag NAME: whether the window has the extended style, as NAME=0|1 in a list.
+std::string ExStyles(HWND window) {
+    auto exStyle = DWORD(GetWindowLongW(window, GWL_EXSTYLE));
+    auto flag = [&](const char* name, DWORD bit) {
+        return std::string(name) + ((exStyle & bit) != 0 ? "=1" : "=0");
+    };
+    return flag("topmost", WS_EX_TOPMOST) + " " + flag("toolwindow", WS_EX_TOOLWINDOW) + " " +
+           flag("noactivate", WS_EX_NOACTIVATE);
+}
+
+void PutCovers(HWND form) {
+    Covers covers{form, {}};
+    EnumWindows(MatchCover, reinterpret_cast<LPARAM>(&covers));
+    Put("covers", long(covers.found.size()));
+    for (std::size_t i = 0; i < covers.found.size(); ++i) {
+        HWND cover = covers.found[i];
+        RECT r;
+        GetWindowRect(cover, &r);
+        std::string key = "cover." + std::to_string(i);
+        Put(key.c_str(),
+            RectText(r) + " visible=" + (IsWindowVisible(cover) ? "1 " : "0 ") + ExStyles(cover));
+    }
+}
+
+BOOL CALLBACK PutMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM count) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(monitor, &info);
+    std::string key = "monitor." + std::to_string((*reinterpret_cast<long*>(count))++);
+    Put(key.c_str(),
+        RectText(info.rcMonitor) + ((info.dwFlags & MONITORINFOF_PRIMARY) != 0 ? " primary" : ""));
+    return TRUE;
+}
+
+int Monitors() {
+    long count = 0;
+    EnumDisplayMonitors(nullptr, nullptr, PutMonitor, reinterpret_cast<LPARAM>(&count));
+    Put("monitors", count);
+    return 0;
+}
+
 int Window(const char* caption) {
     HWND window = FindWindowW(nullptr, Widen(caption).c_str());
     Put("found", window != nullptr ? 1 : 0);
@@ -232,6 +290,7 @@ int Window(const char* caption) {
     Put("topmost", (exStyle & WS_EX_TOPMOST) != 0 ? 1 : 0);
     Put("visible", IsWindowVisible(window) ? 1 : 0);
     Put("foreground", GetForegroundWindow() == window ? 1 : 0);
+    PutCovers(window);
     return 0;
 }
 
@@ -603,6 +662,8 @@ int main(int argc, char** argv) {
         return Window(caption);
     if (command == "taskbar")
         return Taskbar();
+    if (command == "monitors")
+        return Monitors();
     if (command == "cursor")
         return Cursor();
     if (command == "screen")
@@ -625,7 +686,8 @@ int main(int argc, char** argv) {
         return Nudge();
     if (command == "products" && argc == 3)
         return Products(argv[2]);
-    std::fprintf(stderr, "usage: probe version|icon|resource|window|taskbar|cursor|screen|hold|"
-                         "launch|dialog|close|terminate|endsession|display|nudge|products ...\n");
+    std::fprintf(stderr,
+                 "usage: probe version|icon|resource|window|monitors|taskbar|cursor|screen|hold|"
+                 "launch|dialog|close|terminate|endsession|display|nudge|products ...\n");
     return 2;
 }
