@@ -23,6 +23,9 @@
 //   probe terminate [CAPTION]  ends the process of the window by its id, and waits for it
 //   probe endsession [CAPTION] the session ends: WM_QUERYENDSESSION, then WM_ENDSESSION(TRUE)
 //   probe display W H          changes the screen's resolution
+//   probe displaychange [CAPTION]
+//                              sends the window WM_DISPLAYCHANGE, as the system does when
+//                              monitors come, go or move, which Wine does not follow
 //   probe nudge                a pointer move event at the pointer's unchanged position
 //   probe products UPGRADECODE the installed products of that upgrade code: product code,
 //                              version and the cached icon of each
@@ -630,6 +633,17 @@ int Display(int width, int height) {
     return result == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
 }
 
+int DisplayChange(const char* caption) {
+    HWND window = FindWindowW(nullptr, Widen(caption).c_str());
+    DWORD_PTR result = 0;
+    bool sent = window != nullptr && SendMessageTimeoutW(window, WM_DISPLAYCHANGE, 32,
+                                                         MAKELPARAM(GetSystemMetrics(SM_CXSCREEN),
+                                                                    GetSystemMetrics(SM_CYSCREEN)),
+                                                         SMTO_ABORTIFHUNG, 5000, &result) != 0;
+    Put("sent", sent ? 1 : 0);
+    return sent ? 0 : 1;
+}
+
 // A move event that leaves the pointer where it is. Neither xdotool's relative move by 0, 0 nor a
 // SendInput move by 0, 0 reaches the window under Wine (nothing moved, so nothing is reported);
 // setting the pointer to the position it already has is ordinary system input that the system
@@ -680,6 +694,8 @@ int main(int argc, char** argv) {
         return EndSession(caption);
     if (command == "display" && argc == 4)
         return Display(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (command == "displaychange")
+        return DisplayChange(caption);
     if (command == "terminate")
         return Terminate(caption);
     if (command == "nudge")
@@ -688,6 +704,7 @@ int main(int argc, char** argv) {
         return Products(argv[2]);
     std::fprintf(stderr,
                  "usage: probe version|icon|resource|window|monitors|taskbar|cursor|screen|hold|"
-                 "launch|dialog|close|terminate|endsession|display|nudge|products ...\n");
+                 "launch|dialog|close|terminate|endsession|display|displaychange|nudge|"
+                 "products ...\n");
     return 2;
 }

@@ -118,7 +118,17 @@ start_case() {
     # The cover is under the pointer: the system moves the pointer there once, at its own place.
     check "[$layout_name] pointer hidden over the other monitor" 1 "$(probe cursor | value null)"
 }
-check_saving() { check "$1 [$layout_name] covering both monitors" yes "$(covered && echo yes || echo no)"; }
+# Wine does not follow monitors that change while a program runs. What the system then sends, the
+# saver takes as it comes: it places itself and makes its covers again where the monitors are, and
+# the new cover under the pointer, which the system reports as a move to where it was, ends nothing.
+check_saving() {
+    local what="$1 [$layout_name]"
+    check "$what covering both monitors" yes "$(covered && echo yes || echo no)"
+    check "$what WM_DISPLAYCHANGE sent" 1 "$(probe displaychange | value sent)"
+    check "$what after WM_DISPLAYCHANGE, covering both monitors" yes "$(covered && echo yes || echo no)"
+    sleep 0.5
+    check "$what after WM_DISPLAYCHANGE, running" yes "$(saver_running && echo yes || echo no)"
+}
 close_saver() { probe close >/dev/null; }
 check_after() { :; }
 nudge() { probe nudge >/dev/null; }

@@ -19,7 +19,8 @@ text=$(unzip -p "$zip" README.txt)
 check "README.txt: lines that end in CR LF, of all its lines" "$(wc -l <<<"$text")" \
     "$(grep -c $'\r$' <<<"$text")"
 for says in '64-bit\Tavik.scr  to  C:\Windows\System32' '32-bit\Tavik.scr to C:\Windows\SysWOW64' \
-    '32-bit\Tavik.scr  to  C:\Windows\System32' 'right-click the file' 'choose Install'; do
+    '32-bit\Tavik.scr  to  C:\Windows\System32' 'right-click the file' 'choose Install' \
+    'Tavik runs on the primary monitor'; do
     check "README.txt says '$says'" yes "$(grep -qF "$says" <<<"$text" && echo yes || echo no)"
 done
 
