@@ -65,6 +65,7 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TFormWindow";
 constexpr wchar_t kCoverClass[] = L"TFormCover";
+ATOM coverClass = 0; // registered with the form's class
 
 std::wstring Widen(std::string_view text) {
     if (text.empty())
@@ -275,9 +276,10 @@ void CollectPendingInput() {
 }
 
 // While a window covers the screen, every monitor but the saver's has a black cover, owned by the
-// window: the window's own windows are these covers and nothing else.
+// window. The window may own others too, such as the error report's message box.
 bool IsCoverOf(HWND window, HWND form) {
-    return window != nullptr && GetWindow(window, GW_OWNER) == form;
+    return window != nullptr && GetClassLongPtrW(window, GCW_ATOM) == coverClass &&
+           GetWindow(window, GW_OWNER) == form;
 }
 
 BOOL CALLBACK DropCover(HWND window, LPARAM form) {
@@ -519,7 +521,8 @@ void RegisterCoverClass(HINSTANCE instance) {
     cls.hInstance = instance;
     cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     cls.lpszClassName = kCoverClass;
-    if (RegisterClassExW(&cls) == 0)
+    coverClass = RegisterClassExW(&cls);
+    if (coverClass == 0)
         throw EOSError("Cannot register the window class: " + lastErrorText());
 }
 
