@@ -30,6 +30,10 @@ packages=(
   # the Windows installers and the zip, made with wixl and checked with msiinfo
   wixl msitools zip unzip
 )
+# Installed without what they recommend, which for KWin is the rest of KDE Plasma (some 500
+# packages more): KDE's compositor, headless on its virtual backend, for the tests on KDE, with
+# KDE's protocol descriptions (its fake input) and wayland-info.
+lean_packages=(kwin-wayland wayland-utils plasma-wayland-protocols)
 # 32-bit Wine comes from the i386 architecture, and only runs where the kernel executes i386 code.
 i386=no
 if wine_host_runs_i386; then
@@ -37,19 +41,30 @@ if wine_host_runs_i386; then
   packages+=(wine32:i386)
 fi
 
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ $status == "install ok installed" ]] || missing+=("$package")
-done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+# not_installed PACKAGE...: those of them not installed.
+not_installed() {
+  local package status
+  for package in "$@"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ $status == "install ok installed" ]] || echo "$package"
+  done
+}
+mapfile -t missing < <(not_installed "${packages[@]}")
+mapfile -t missing_lean < <(not_installed "${lean_packages[@]}")
+[[ ${#missing[@]} -eq 0 && ${#missing_lean[@]} -eq 0 ]] && exit 0
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-echo "installing: ${missing[*]}"
+echo "installing: ${missing[*]} ${missing_lean[*]}"
 if [[ $i386 == yes ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${sudo[@]}" dpkg --add-architecture i386
 fi
 "${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
-  "${missing[@]}" >/dev/null
+if [[ ${#missing[@]} -gt 0 ]]; then
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
+    "${missing[@]}" >/dev/null
+fi
+if [[ ${#missing_lean[@]} -gt 0 ]]; then
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing_lean[@]}" >/dev/null
+fi

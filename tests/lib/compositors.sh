@@ -7,10 +7,13 @@
 #   start_sway WIDTH HEIGHT [N]    sway with N outputs of that size, answering
 #   start_sway_outputs MODE[:SCALE[:TURN]]...  sway with one output per argument, answering
 #   start_weston WIDTH HEIGHT [SCALE [RENDERER]]  weston with one output, its socket there
+#   start_kwin WIDTH HEIGHT [SCALE [OUTPUTS]]  KWin with OUTPUTS virtual outputs, on a bus of its own
 #   stop_compositor
-# sway refuses to run as root, so under root the compositor runs as nobody.
+# sway refuses to run as root, so under root the compositor runs as nobody; KWin runs as whoever
+# runs the test, as its screenshots go to its clients on its session bus.
 
 compositor_pid=
+compositor_child= # the compositor itself, where compositor_pid is the session that runs it
 screen_width=
 screen_height=
 output_names=()
@@ -135,8 +138,42 @@ start_weston() {
     wait_until 20 "weston makes its socket" wayland_socket_ready || die "weston did not start: $(tail -5 "$compositor_log")"
 }
 
+# start_kwin WIDTH HEIGHT [SCALE [OUTPUTS]]: KWin's virtual backend with OUTPUTS outputs (1 by
+# default) of WIDTH x HEIGHT units each at SCALE (1 by default), named Virtual-0, Virtual-1, ...
+# side by side, in a D-Bus session of its own, with a home of its own, where it writes its
+# configuration and cache; sets WAYLAND_DISPLAY, DBUS_SESSION_BUS_ADDRESS (KWin's bus, where its
+# screenshots are), output_names, and screen_width and screen_height to an output's pixels.
+# KWin's restricted globals (fake input) and screenshots are open to every client. The
+# installed binary carries a file capability that containers refuse; a plain copy runs.
+# KWIN_COMPOSE=Q or O, when set, is passed on: KWin then loads no effects, and so takes no
+# screenshots.
+start_kwin() {
+    local width=$1 height=$2 scale=${3:-1} outputs=${4:-1} i home=$work/kwin-home
+    export XDG_RUNTIME_DIR=$work/kwin-runtime
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    mkdir -p "$home"
+    cp /usr/bin/kwin_wayland "$work/kwin_wayland"
+    screen_width=$(awk "BEGIN { print int($width * $scale + 0.5) }")
+    screen_height=$(awk "BEGIN { print int($height * $scale + 0.5) }")
+    output_names=()
+    for ((i = 0; i < outputs; i++)); do output_names+=("Virtual-$i"); done
+    (cd "$XDG_RUNTIME_DIR" && HOME=$home XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
+        XDG_DATA_HOME=$home/data KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
+        KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 exec dbus-run-session -- sh -c \
+        'echo "$$ $DBUS_SESSION_BUS_ADDRESS" >kwin.session && exec "$@"' kwin "$work/kwin_wayland" \
+        --virtual --socket wayland-1 --width "$width" --height "$height" --scale "$scale" \
+        --output-count "$outputs" --no-lockscreen --no-global-shortcuts --no-kactivities) \
+        >"$compositor_log" 2>&1 &
+    compositor_pid=$!
+    wait_until 20 "KWin makes its socket" wayland_socket_ready ||
+        die "KWin did not start: $(tail -5 "$compositor_log")"
+    read -r compositor_child DBUS_SESSION_BUS_ADDRESS <"$XDG_RUNTIME_DIR/kwin.session"
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
 stop_compositor() {
-    kill "$compositor_pid" 2>/dev/null
+    kill "${compositor_child:-$compositor_pid}" 2>/dev/null
     wait "$compositor_pid" 2>/dev/null
     compositor_pid=
+    compositor_child=
 }

@@ -25,7 +25,7 @@ helper_pids=()
 end_test() {
     local pid
     exec 7>&- 2>/dev/null
-    for pid in $saver_pid $pointer_pid "${helper_pids[@]}" $compositor_pid; do
+    for pid in $saver_pid $pointer_pid "${helper_pids[@]}" $compositor_child $compositor_pid; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
