@@ -46,6 +46,22 @@ T* BindGlobal(wl_display* display, const wl_interface& interface, std::uint32_t 
     return static_cast<T*>(wanted.bound);
 }
 
+// Connects to the compositor and binds its global of that interface; null, with a line on
+// standard error, when either cannot be.
+template <class T>
+T* Connect(const char* client, wl_display*& display, const wl_interface& interface,
+           std::uint32_t version) {
+    display = wl_display_connect(nullptr);
+    if (display == nullptr) {
+        std::cerr << client << ": no Wayland display\n";
+        return nullptr;
+    }
+    T* global = BindGlobal<T>(display, interface, version);
+    if (global == nullptr)
+        std::cerr << client << ": the compositor offers this client no " << interface.name << '\n';
+    return global;
+}
+
 // Plays each line of standard input with play, which says false for a line it does not know;
 // returns the client's exit status.
 template <class Play> int Serve(wl_display* display, const char* client, Play play) {

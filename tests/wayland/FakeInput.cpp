@@ -7,7 +7,6 @@
 #include "fake-input-client-protocol.h"
 #include "tests/wayland/CommandClient.h"
 
-#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -58,17 +57,11 @@ bool Play(org_kde_kwin_fake_input* input, const std::string& line) {
 } // namespace
 
 int main() {
-    wl_display* display = wl_display_connect(nullptr);
-    if (display == nullptr) {
-        std::fputs("fake-input: no Wayland display\n", stderr);
+    wl_display* display = nullptr;
+    auto* input = tests::Connect<org_kde_kwin_fake_input>("fake-input", display,
+                                                          org_kde_kwin_fake_input_interface, 4);
+    if (input == nullptr)
         return 1;
-    }
-    auto* input = tests::BindGlobal<org_kde_kwin_fake_input>(
-        display, org_kde_kwin_fake_input_interface, 4);
-    if (input == nullptr) {
-        std::fputs("fake-input: the compositor has no fake input for this client\n", stderr);
-        return 1;
-    }
     org_kde_kwin_fake_input_authenticate(input, "Tavik's tests", "input for the saver under test");
     int status = tests::Serve(display, "fake-input",
                               [input](const std::string& line) { return Play(input, line); });

@@ -1,7 +1,8 @@
 // A screenshot of one of KWin's outputs for the tests, at the output's own pixels and without
-// the pointer, through org.kde.KWin.ScreenShot2 on the session bus: kwin-screenshot OUTPUT FILE
-// writes the picture to FILE as a binary PPM. KWin answers with the picture's size and layout
-// and then writes its rows, 32-bit little-endian ARGB, to the pipe it is given.
+// the pointer (unless --with-pointer), through org.kde.KWin.ScreenShot2 on the session bus:
+// kwin-screenshot [--with-pointer] OUTPUT FILE writes the picture to FILE as a binary PPM. KWin
+// answers with the picture's size and layout and then writes its rows, 32-bit little-endian ARGB,
+// to the pipe it is given.
 #include <systemd/sd-bus.h>
 
 #include <unistd.h>
@@ -28,7 +29,7 @@ bool AppendOption(sd_bus_message* call, const char* name, bool value) {
            sd_bus_message_close_container(call) >= 0;
 }
 
-bool Ask(sd_bus* bus, const char* output, int fd, sd_bus_message** reply) {
+bool Ask(sd_bus* bus, const char* output, bool withPointer, int fd, sd_bus_message** reply) {
     sd_bus_message* call = nullptr;
     bool built =
         sd_bus_message_new_method_call(bus, &call, "org.kde.KWin", "/org/kde/KWin/ScreenShot2",
@@ -36,7 +37,7 @@ bool Ask(sd_bus* bus, const char* output, int fd, sd_bus_message** reply) {
         sd_bus_message_append(call, "s", output) >= 0 &&
         sd_bus_message_open_container(call, 'a', "{sv}") >= 0 &&
         AppendOption(call, "native-resolution", true) &&
-        AppendOption(call, "include-cursor", false) &&
+        AppendOption(call, "include-cursor", withPointer) &&
         sd_bus_message_close_container(call) >= 0 && sd_bus_message_append(call, "h", fd) >= 0;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     bool answered = built && sd_bus_call(bus, call, 10'000'000, &error, reply) >= 0;
@@ -92,16 +93,19 @@ bool WritePpm(const std::string& file, const Layout& layout,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: kwin-screenshot OUTPUT FILE\n", stderr);
+    bool withPointer = argc == 4 && std::strcmp(argv[1], "--with-pointer") == 0;
+    if (argc != 3 + int(withPointer)) {
+        std::fputs("usage: kwin-screenshot [--with-pointer] OUTPUT FILE\n", stderr);
         return 2;
     }
+    const char* output = argv[argc - 2];
+    const char* file = argv[argc - 1];
     sd_bus* bus = nullptr;
     int ends[2];
     if (sd_bus_open_user(&bus) < 0 || pipe(ends) != 0)
         return 1;
     sd_bus_message* reply = nullptr;
-    bool asked = Ask(bus, argv[1], ends[1], &reply);
+    bool asked = Ask(bus, output, withPointer, ends[1], &reply);
     close(ends[1]);
     Layout layout;
     if (!asked || !ReadLayout(reply, layout)) {
@@ -110,11 +114,10 @@ int main(int argc, char** argv) {
     }
     std::vector<unsigned char> rows = ReadAll(ends[0]);
     if (rows.size() < std::size_t(layout.stride) * layout.height) {
-        std::fprintf(stderr, "kwin-screenshot: %zu bytes of %u rows\n", rows.size(),
-                     layout.height);
+        std::fprintf(stderr, "kwin-screenshot: %zu bytes of %u rows\n", rows.size(), layout.height);
         return 1;
     }
     sd_bus_message_unref(reply);
     sd_bus_flush_close_unref(bus);
-    return WritePpm(argv[2], layout, rows) ? 0 : 1;
+    return WritePpm(file, layout, rows) ? 0 : 1;
 }

@@ -6,7 +6,6 @@
 #include "tests/wayland/CommandClient.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
-#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -46,17 +45,11 @@ bool Play(zwlr_virtual_pointer_v1* pointer, const std::string& line) {
 } // namespace
 
 int main() {
-    wl_display* display = wl_display_connect(nullptr);
-    if (display == nullptr) {
-        std::fputs("virtual-pointer: no Wayland display\n", stderr);
+    wl_display* display = nullptr;
+    auto* manager = tests::Connect<zwlr_virtual_pointer_manager_v1>(
+        "virtual-pointer", display, zwlr_virtual_pointer_manager_v1_interface, 1);
+    if (manager == nullptr)
         return 1;
-    }
-    auto* manager = tests::BindGlobal<zwlr_virtual_pointer_manager_v1>(
-        display, zwlr_virtual_pointer_manager_v1_interface, 1);
-    if (manager == nullptr) {
-        std::fputs("virtual-pointer: the compositor has no virtual pointers\n", stderr);
-        return 1;
-    }
     zwlr_virtual_pointer_v1* pointer =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, nullptr);
     int status = tests::Serve(display, "virtual-pointer",

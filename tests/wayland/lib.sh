@@ -1,8 +1,10 @@
-# Shared by the tests that run the Linux program in a headless Wayland compositor: sway (which
-# has the layer shell) or weston (which has not), screenshots with grim, keys with wtype and the
-# pointer through the tests' own virtual pointer. Sourced by each test script; CTest sets the
+# Shared by the tests that run the Linux program in a headless Wayland compositor: sway or KWin
+# (which have the layer shell) or weston (which has not); in sway screenshots with grim, keys with
+# wtype and the pointer through the tests' own virtual pointer, in KWin both through its fake
+# input and screenshots through its own interface on its session bus. Sourced by each test script; CTest sets the
 # environment (tests/wayland/CMakeLists.txt):
-#   TAVIK_PROGRAM, TAVIK_MATCH, TAVIK_POINTER, TAVIK_INPUT_CASES, TAVIK_OUT
+#   TAVIK_PROGRAM, TAVIK_MATCH, TAVIK_POINTER, TAVIK_INPUT_CASES, TAVIK_OUT, and for KWin
+#   TAVIK_FAKE_INPUT and TAVIK_KWIN_SCREENSHOT
 # sway refuses to run as root, so under root the compositor runs as nobody; its clients connect
 # to its socket as whoever runs the test.
 set -uo pipefail
@@ -25,10 +27,11 @@ helper_pids=()
 end_test() {
     local pid
     exec 7>&- 2>/dev/null
-    for pid in $saver_pid $pointer_pid "${helper_pids[@]}" $compositor_child $compositor_pid; do
+    for pid in $saver_pid $pointer_pid "${helper_pids[@]}"; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
+    stop_compositor
     rm -rf "$work"
 }
 trap end_test EXIT
@@ -72,9 +75,15 @@ unplug() { SWAYSOCK=$outer_swaysock swaymsg "[title=\"wlroots - $1\"]" kill >/de
 screenshot() {
     if [[ ${output_names[0]} == headless ]]; then
         weston_screenshot "$1"
+    elif [[ ${output_names[0]} == Virtual-* ]]; then
+        kwin_screenshot "$1" "${2:-${output_names[0]}}"
     else
         grim -o "${2:-${output_names[0]}}" "$1"
     fi
+}
+# kwin_screenshot FILE OUTPUT [--with-pointer]
+kwin_screenshot() {
+    "${TAVIK_KWIN_SCREENSHOT:?}" ${3:-} "$2" "$work/kwin-shot.ppm" && convert "$work/kwin-shot.ppm" "PNG24:$1"
 }
 weston_screenshot() {
     local shots=$work/shots
@@ -82,7 +91,13 @@ weston_screenshot() {
         (cd "$shots" && weston-screenshooter >/dev/null 2>&1) &&
         mv "$shots"/wayland-screenshot-*.png "$1"
 }
-screenshot_with_pointer() { grim -c -o "${2:-${output_names[0]}}" "$1"; }
+screenshot_with_pointer() {
+    if [[ ${output_names[0]} == Virtual-* ]]; then
+        kwin_screenshot "$1" "${2:-${output_names[0]}}" --with-pointer
+    else
+        grim -c -o "${2:-${output_names[0]}}" "$1"
+    fi
+}
 
 # The colour of every pixel of a picture, one line of "COUNT COLOUR" per colour.
 colours_of() { convert "$1" -format %c histogram:info:- | sed -E 's/^ *([0-9]+):.*(#[0-9A-F]{6}).*/\1 \2/'; }
@@ -119,9 +134,13 @@ start_helper() {
 }
 
 # start_pointer: the tests' virtual pointer, alive until the test ends; commands go to it
-# through pointer (below).
+# through pointer (below). In KWin it is KWin's fake input, which takes keys as well (kwin_key).
 start_pointer() {
-    start_helper pointer 7 "$TAVIK_POINTER"
+    if [[ ${output_names[0]} == Virtual-* ]]; then
+        start_helper pointer 7 "${TAVIK_FAKE_INPUT:?}"
+    else
+        start_helper pointer 7 "$TAVIK_POINTER"
+    fi
     pointer_pid=$helper_pid
 }
 
@@ -141,3 +160,5 @@ helper_did() { (($(grep -c '^done' "$work/$1.out") >= $2)); }
 pointer() { tell pointer 7 "$@"; }
 
 key() { wtype -s 50 "$@"; }
+# kwin_key CODE[+CODE...]: keys pressed together through KWin's fake input, by their evdev codes.
+kwin_key() { pointer key "$1"; }

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# pixels.sh sway|weston WIDTH HEIGHT [SCALE]: a screenshot of `tavik /s` on an output of that many
-# pixels at that scale (1 by default) equals, pixel for pixel, the simulated window system's
-# screen of that size after some frame: on sway as a layer surface, on weston, which has no layer
-# shell, as a full-screen window. When no frame matches, the closest, the
+# pixels.sh sway|weston|kwin WIDTH HEIGHT [SCALE]: a screenshot of `tavik /s` on an output of that
+# many pixels at that scale (1 by default) equals, pixel for pixel, the simulated window system's
+# screen of that size after some frame: on sway and KWin as a layer surface, on weston, which has
+# no layer shell, as a full-screen window. When no frame matches, the closest, the
 # screenshot and their difference are left in the build tree.
 source "$(dirname "$0")/lib.sh"
 
-compositor=${1:?sway or weston}
+compositor=${1:?sway, weston or kwin}
 width=${2:?width}
 height=${3:?height}
 scale=${4:-1}
@@ -15,6 +15,9 @@ rm -rf "$out"
 
 if [[ $compositor == weston ]]; then
     start_weston "$width" "$height" "$scale"
+elif [[ $compositor == kwin ]]; then
+    start_kwin "$(awk "BEGIN { print $width / $scale }")" "$(awk "BEGIN { print $height / $scale }")" \
+        "$scale"
 else
     start_sway_outputs "${width}x${height}:$scale"
 fi
