@@ -13,8 +13,10 @@
 #   check_ends_with WHAT LINE     the watcher ends by itself, with status 1 and LINE, as when the
 #                                 test has ended its session
 # The man page does not mention TAVIK_IDLE_SECONDS: it counts the idle time in seconds for tests.
+# idle_early_ms: how much earlier than the idle time the session may tell it, by its own timers.
 
 idle_seconds=2
+idle_early_ms=0
 watcher_pid=
 watchers_started=0
 
@@ -67,8 +69,8 @@ check_restarts_from_zero() {
     wait_saver_starts "after a second idle period"
     waited=$(ms_since "$since")
     check "a new saver" yes "$([[ $saver_pid != "$first" ]] && echo yes || echo no)"
-    check "it came no sooner than ${idle_seconds} s after the input" yes \
-        "$( ((waited >= idle_seconds * 1000)) && echo yes || echo "no, after $waited ms")"
+    check "it came no sooner than ${idle_seconds} s (less ${idle_early_ms} ms) after the input" yes \
+        "$( ((waited >= idle_seconds * 1000 - idle_early_ms)) && echo yes || echo "no, after $waited ms")"
 }
 
 check_sigterm_ends_all() {
