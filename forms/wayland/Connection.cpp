@@ -174,6 +174,9 @@ void Global(void*, wl_registry*, std::uint32_t id, const char* name, std::uint32
             WatchXdgOutput(*output);
     } else if (is(wp_viewporter_interface)) {
         g.viewporter = Bind<wp_viewporter>(id, wp_viewporter_interface, 1);
+    } else if (is(wp_fractional_scale_manager_v1_interface)) {
+        g.fractionalScales =
+            Bind<wp_fractional_scale_manager_v1>(id, wp_fractional_scale_manager_v1_interface, 1);
     } else if (is(wl_seat_interface)) {
         BindSeat(id);
     } else if (is(wl_output_interface)) {
@@ -261,6 +264,7 @@ void Close() {
         DestroyOutput(*output);
     g.outputs.clear();
     Destroy(g.outputManager, zxdg_output_manager_v1_destroy);
+    Destroy(g.fractionalScales, wp_fractional_scale_manager_v1_destroy);
     Destroy(g.viewporter, wp_viewporter_destroy);
     Destroy(g.layerShell, zwlr_layer_shell_v1_destroy);
     Destroy(g.wmBase, xdg_wm_base_destroy);

@@ -6,6 +6,7 @@
 #include "forms/posix/SharedMemory.h"
 #include "forms/raster/DamageRegion.h"
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -64,7 +65,12 @@ struct Surface {
     int width = 0, height = 0; // of the buffers, in device pixels; 0 until the first configure
     Size logical;              // the surface's size in the compositor's space
     wp_viewport* viewport = nullptr; // shows the buffers at a scale that is no whole number
-    posix::SharedMemory memory;      // both buffers'
+    wp_fractional_scale_v1* fractionalScale = nullptr;
+    // Device pixels per unit the compositor prefers, in 120ths, as told once the surface is on
+    // an output; 0: untold.
+    std::uint32_t preferredScale = 0;
+    bool entered = false;
+    posix::SharedMemory memory; // both buffers'
     std::array<Buffer, 2> buffers;
     raster::DamageRegion damage; // changed since the last commit
     bool pending = false;        // has a change to commit
@@ -91,7 +97,8 @@ struct Globals {
     xdg_wm_base* wmBase = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr;
     zxdg_output_manager_v1* outputManager = nullptr;
-    wp_viewporter* viewporter = nullptr; // null: a compositor without it
+    wp_viewporter* viewporter = nullptr;                        // null: a compositor without it
+    wp_fractional_scale_manager_v1* fractionalScales = nullptr; // null: a compositor without it
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<Window*> windows;
     std::vector<wl_surface*> retired;    // to destroy after this dispatch

@@ -196,13 +196,29 @@ Size OwnLogicalSize(const Window& w) {
     return {Scaled(w.rect.Width(), 1 / w.scale), Scaled(w.rect.Height(), 1 / w.scale)};
 }
 
+// The units at a scale the compositor told in 120ths, rounded half away from zero, as
+// fractional-scale-v1 has it.
+int AtPreferredScale(int units, std::uint32_t scale) {
+    return std::max(int((std::int64_t(units) * scale + 60) / 120), 1);
+}
+
+// A scale the compositor prefers for the surface, where the surface can show it: a whole one
+// by the buffer scale, a fraction through the viewporter.
+bool PreferredShown(const Surface& s) {
+    return s.preferredScale > 0 && (s.preferredScale % 120 == 0 || Wl().viewporter != nullptr);
+}
+
 // The buffers' pixels for a surface of that logical size: the window's own where it stands on
-// its own, its output's device pixels where it fills the output; a black one takes one a unit.
+// its own, those of the scale the compositor prefers for it where it tells one, else its output's
+// device pixels where it fills the output; a black one takes one a unit.
 Size BufferSize(const Surface& s, Size logical) {
     if (!s.main)
         return logical;
     if (s.output == nullptr)
         return {s.window->rect.Width(), s.window->rect.Height()};
+    if (PreferredShown(s))
+        return {AtPreferredScale(logical.width, s.preferredScale),
+                AtPreferredScale(logical.height, s.preferredScale)};
     if (logical == LogicalSizeOf(*s.output))
         return PixelsOf(*s.output);
     return {Scaled(logical.width, s.output->scale), Scaled(logical.height, s.output->scale)};
@@ -325,13 +341,45 @@ void MakeToplevel(Surface& s) {
     xdg_toplevel_set_max_size(s.toplevel, size.width, size.height);
 }
 
+// The scale the compositor prefers, once the surface has its size, takes buffers of its pixels.
+// It counts from the surface's first showing on an output on: KWin tells one of 1 before and the
+// output's only after that showing, and a window of a passing size would start its picture again.
+void PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
+    Surface& s = *static_cast<Surface*>(data);
+    if (!s.entered)
+        return;
+    s.preferredScale = scale;
+    if (s.logical.width > 0)
+        Configured(s, s.logical);
+}
+const wp_fractional_scale_v1_listener fractionalScaleListener = {PreferredScale};
+
+// A retired surface has no data.
+void Entered(void* data, wl_surface*, wl_output*) {
+    if (auto* s = static_cast<Surface*>(data); s != nullptr)
+        s->entered = true;
+}
+void Left(void*, wl_surface*, wl_output*) {}
+const wl_surface_listener surfaceListener = {Entered, Left};
+
+// The surface that shows the window's pixels on an output hears the scale the compositor
+// prefers for it, where it tells one.
+void WatchPreferredScale(Surface& s) {
+    if (Wl().fractionalScales == nullptr || !s.main || s.output == nullptr)
+        return;
+    s.fractionalScale =
+        wp_fractional_scale_manager_v1_get_fractional_scale(Wl().fractionalScales, s.surface);
+    wp_fractional_scale_v1_add_listener(s.fractionalScale, &fractionalScaleListener, &s);
+}
+
 void AddSurface(Window& w, Output* output, bool main) {
     auto s = std::make_unique<Surface>();
     s->window = &w;
     s->output = output;
     s->main = main;
     s->surface = wl_compositor_create_surface(Wl().compositor);
-    wl_surface_set_user_data(s->surface, s.get());
+    wl_surface_add_listener(s->surface, &surfaceListener, s.get());
+    WatchPreferredScale(*s);
     if (output != nullptr && Wl().layerShell != nullptr)
         MakeLayer(*s);
     else
@@ -347,6 +395,7 @@ void DestroySurface(Surface& s) {
     Destroy(s.frame, wl_callback_destroy);
     DropBuffers(s);
     Destroy(s.viewport, wp_viewport_destroy);
+    Destroy(s.fractionalScale, wp_fractional_scale_v1_destroy);
     Destroy(s.layer, zwlr_layer_surface_v1_destroy);
     Destroy(s.toplevel, xdg_toplevel_destroy);
     Destroy(s.xdgSurface, xdg_surface_destroy);
