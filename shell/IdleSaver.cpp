@@ -35,9 +35,9 @@ constexpr std::uint64_t kSaverEndsWithinMs = 10'000;
 // inhibitors, then the X server's own idle time. Null when a close signal came while a way slow
 // to answer was waited for.
 std::unique_ptr<IdleWatch> OpenWatch() {
-    for (DisplaySystem system : DisplayCandidates(std::getenv, false)) {
+    for (const DisplaySystem* system : DisplayCandidates(std::getenv, false)) {
         std::array<WatchOpener, 2> openers{forms::idle::WatchWayland, forms::idle::WatchGnome};
-        if (system == DisplaySystem::X11)
+        if (system->name == "x11")
             openers = {forms::idle::WatchGnome, forms::idle::WatchX11};
         for (WatchOpener open : openers) {
             if (std::unique_ptr<IdleWatch> watch = open())

@@ -72,13 +72,8 @@ Connection& Connection::Get() {
 
 void Connection::Close() { theConnection.reset(); }
 
-Connection::Connection(const Options& options) : options_(options) {
-    display_ = XOpenDisplay(nullptr);
-    if (display_ == nullptr) {
-        std::string name = DisplayName();
-        throw EOSError(name.empty() ? "no X display: DISPLAY is not set"
-                                    : "cannot open the X display " + name);
-    }
+Connection::Connection(const Options& options, Display* display)
+    : options_(options), display_(display) {
     screen_ = DefaultScreen(display_);
     root_ = RootWindow(display_, screen_);
     atoms_ = InternAtoms(display_);
@@ -171,8 +166,11 @@ void CheckGivenWindow(const Connection& connection) {
 // The rest of the backend, the table the host runs on, is X11Backend.cpp's.
 const host::Backend& BackendTable();
 
-const host::Backend& Open(const Options& options) {
-    theConnection = std::make_unique<Connection>(options);
+const host::Backend* Open(const Options& options) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return nullptr;
+    theConnection = std::make_unique<Connection>(options, display);
     XSetErrorHandler(OnError);
     XSetIOErrorHandler(OnIoError);
     try {
@@ -183,7 +181,7 @@ const host::Backend& Open(const Options& options) {
         theConnection.reset();
         throw;
     }
-    return BackendTable();
+    return &BackendTable();
 }
 
 } // namespace forms::x11

@@ -38,7 +38,8 @@ class Connection {
     static Connection& Get();
     static void Close();
 
-    explicit Connection(const Options& options);
+    // Takes over an open display.
+    Connection(const Options& options, Display* display);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -66,7 +67,7 @@ class Connection {
     friend int OnError(Display*, XErrorEvent*);
     void Record(const XErrorEvent& error);
 
-    friend const host::Backend& Open(const Options& options);
+    friend const host::Backend* Open(const Options& options);
     Options options_;
     Display* display_ = nullptr;
     int screen_ = 0;

@@ -24,9 +24,10 @@ struct Options {
     bool sharedMemory = true;
 };
 
-// Opens the display named by DISPLAY and checks what can fail before anything shows: the display,
-// the given window, the pixel format. Throws forms::EOSError with a one-line reason. The
-// connection stays open until the host's session ends.
-const host::Backend& Open(const Options& options);
+// Opens the display named by DISPLAY and checks what can fail before anything shows: the given
+// window, the pixel format. Null when no X server answers (DISPLAY unset, or nobody there);
+// throws forms::EOSError with a one-line reason when one answers but cannot host the program.
+// The connection stays open until the host's session ends.
+const host::Backend* Open(const Options& options);
 
 } // namespace forms::x11

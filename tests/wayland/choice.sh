@@ -62,11 +62,13 @@ while IFS='|' read -r what where environment; do
     check "[$what] nothing on standard error" "" "$(cat "$saver_errors")"
 done <<<"$cases"
 
-# No display at all, or only a Wayland one that answers nothing: one line, status 1.
+# No display at all, or only ones that answer nothing: one line, the last one's, and status 1.
 failures_table="
 neither display      | -u DISPLAY -u WAYLAND_DISPLAY                | no display: neither WAYLAND_DISPLAY nor DISPLAY names one
 a mute Wayland alone | -u DISPLAY WAYLAND_DISPLAY=$mute_socket       | no Wayland compositor answers
 TAVIK_DISPLAY=wayland, a mute one | WAYLAND_DISPLAY=$mute_socket TAVIK_DISPLAY=wayland | no Wayland compositor answers
+an X display nobody serves | -u WAYLAND_DISPLAY DISPLAY=$work/nowhere:0 | no X server answers
+a mute Wayland, no X server | WAYLAND_DISPLAY=$mute_socket DISPLAY=$work/nowhere:0 | no X server answers
 "
 while IFS='|' read -r what environment message; do
     [[ -n $what ]] || continue
