@@ -129,7 +129,8 @@ TEST(DamageRegion, JoinsChangesOnceAndOverflowsToWhole) {
     std::vector<PixelChange> apart = ChangesAt({{9, 9}});
     region.Add({apart, false});
     EXPECT_EQ(region.Rects()[0], (TRect{0, 0, kWidth, kHeight})) << "two rectangles, room for one";
-    EXPECT_TRUE(region.Whole());
+    EXPECT_FALSE(region.Whole()) << "asking for the rectangles changes nothing";
+    EXPECT_EQ(Sorted(region.Pixels()), (std::vector<std::uint32_t>{17, 18, 153}));
 
     DamageRegion other;
     other.Reserve(kWidth, kHeight, 4, 4);

@@ -61,7 +61,7 @@ std::span<const std::uint32_t> DamageRegion::Pixels() const {
     return std::span<const std::uint32_t>(pixels_).first(whole_ ? 0 : count_);
 }
 
-std::span<const TRect> DamageRegion::Rects() {
+std::span<const TRect> DamageRegion::Rects() const {
     MakeRects();
     return std::span<const TRect>(rects_).first(rectCount_);
 }
@@ -73,11 +73,11 @@ std::uint32_t AreaOf(std::span<const TRect> rects) {
     return area;
 }
 
-std::uint32_t DamageRegion::Area() { return AreaOf(Rects()); }
+std::uint32_t DamageRegion::Area() const { return AreaOf(Rects()); }
 
 // By rows first, counted, then within each row, where a frame's few pixels come mostly in order
 // already; each pixel once.
-void DamageRegion::SortPixels() {
+void DamageRegion::SortPixels() const {
     if (sorted_)
         return;
     sorted_ = true;
@@ -106,20 +106,21 @@ void DamageRegion::SortPixels() {
 
 // Rectangles at most twice the pixels that changed in them; where that takes more than the
 // budget, at most four times, eight times, and so on. Past a rough limit, the one rectangle
-// around them all.
-void DamageRegion::MakeRects() {
+// around them all; past the room for rectangles, the whole window.
+void DamageRegion::MakeRects() const {
     if (rectsMade_)
         return;
-    SortPixels();
     rectsMade_ = true;
+    bool roomy = !whole_;
+    if (roomy)
+        SortPixels();
     // The frames of a picture are alike: the search starts from half the ratio the last one took.
-    for (std::uint32_t ratio = std::max(2u, ratio_ / 2); ratio <= kMostRatio && !whole_;
-         ratio *= 2) {
-        CoverRuns(ratio);
-        if (!whole_ && rectCount_ <= kMostRects)
+    for (std::uint32_t ratio = std::max(2u, ratio_ / 2); ratio <= kMostRatio && roomy; ratio *= 2) {
+        roomy = CoverRuns(ratio);
+        if (roomy && rectCount_ <= kMostRects)
             return;
     }
-    if (whole_) {
+    if (!roomy) {
         rects_.front() = {0, 0, width_, height_};
     } else {
         TRect around = rects_.front();
@@ -132,8 +133,8 @@ void DamageRegion::MakeRects() {
 
 // Row by row, each run of changed pixels joins a rectangle that reaches the row above, or the
 // rectangle of the run before it on its row, when the rectangle stays at most ratio times its
-// changed pixels; else it starts one of its own.
-void DamageRegion::CoverRuns(std::uint32_t ratio) {
+// changed pixels; else it starts one of its own. False when the room for rectangles runs out.
+bool DamageRegion::CoverRuns(std::uint32_t ratio) const {
     ratio_ = ratio;
     rectCount_ = 0;
     row_ = -1;
@@ -141,23 +142,22 @@ void DamageRegion::CoverRuns(std::uint32_t ratio) {
     here_.clear();
     const auto width = std::uint32_t(width_);
     int runRow = -1, runLeft = 0, runRight = 0;
-    for (std::size_t i = 0; i < count_ && !whole_; ++i) {
+    for (std::size_t i = 0; i < count_; ++i) {
         int y = int(pixels_[i] / width), x = int(pixels_[i] % width);
         if (y == runRow && x == runRight) {
             ++runRight;
             continue;
         }
-        if (runRow >= 0)
-            AddRun(runRow, runLeft, runRight);
+        if (runRow >= 0 && !AddRun(runRow, runLeft, runRight))
+            return false;
         runRow = y;
         runLeft = x;
         runRight = x + 1;
     }
-    if (runRow >= 0 && !whole_)
-        AddRun(runRow, runLeft, runRight);
+    return runRow < 0 || AddRun(runRow, runLeft, runRight);
 }
 
-void DamageRegion::StartRow(int y) {
+void DamageRegion::StartRow(int y) const {
     std::swap(above_, here_);
     if (y != row_ + 1)
         above_.clear();
@@ -165,7 +165,7 @@ void DamageRegion::StartRow(int y) {
     row_ = y;
 }
 
-bool DamageRegion::Join(std::size_t r, const TRect& run) {
+bool DamageRegion::Join(std::size_t r, const TRect& run) const {
     TRect& rect = rects_[r];
     const auto length = std::uint32_t(run.Width());
     TRect joined = Union(rect, run);
@@ -177,26 +177,26 @@ bool DamageRegion::Join(std::size_t r, const TRect& run) {
     return true;
 }
 
-// A run joins the rectangle it follows on its row, or one it touches on the row above.
-void DamageRegion::AddRun(int y, int left, int right) {
+// A run joins the rectangle it follows on its row, or one it touches on the row above, or else
+// starts one where there is room; false where there is none.
+bool DamageRegion::AddRun(int y, int left, int right) const {
     if (y != row_)
         StartRow(y);
     const TRect run{left, y, right, y + 1};
     if (!here_.empty() && Join(here_.back(), run))
-        return;
+        return true;
     for (std::size_t r : above_) {
         if (rects_[r].Bottom == y && Join(r, run)) {
             here_.push_back(r);
-            return;
+            return true;
         }
     }
-    if (rectCount_ == covered_.size()) {
-        whole_ = true;
-        return;
-    }
+    if (rectCount_ == covered_.size())
+        return false;
     rects_[rectCount_] = run;
     covered_[rectCount_] = std::uint32_t(right - left);
     here_.push_back(rectCount_++);
+    return true;
 }
 
 } // namespace forms::raster

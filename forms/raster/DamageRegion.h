@@ -40,36 +40,39 @@ class DamageRegion {
     // once; none when whole.
     std::span<const std::uint32_t> Pixels() const;
     // At most kMostRects rectangles that together cover every changed pixel; the whole window when
-    // whole. Valid until the region changes.
-    std::span<const TRect> Rects();
+    // whole, or when the room for rectangles runs out. A query: the region stays what it is
+    // (its pixels may come in another order then, each once). Valid until the region changes.
+    std::span<const TRect> Rects() const;
     // The pixels the rectangles cover.
-    std::uint32_t Area();
+    std::uint32_t Area() const;
 
   private:
     void Note(std::uint32_t index);
-    void SortPixels();
-    void MakeRects();
-    void CoverRuns(std::uint32_t ratio);
-    void StartRow(int y);
-    void AddRun(int y, int left, int right);
-    bool Join(std::size_t rect, const TRect& run);
+    void SortPixels() const;
+    void MakeRects() const;
+    bool CoverRuns(std::uint32_t ratio) const;
+    void StartRow(int y) const;
+    bool AddRun(int y, int left, int right) const;
+    bool Join(std::size_t rect, const TRect& run) const;
 
     int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> pixels_;
-    // For the rectangles: the pixels by row, and where each row's end.
-    std::vector<std::uint32_t> sorting_;
-    std::vector<std::uint32_t> rowEnds_;
-    std::size_t count_ = 0;
+    // The changed pixels; sorted, and each once, whenever the rectangles are made.
+    mutable std::vector<std::uint32_t> pixels_;
+    mutable std::size_t count_ = 0;
     bool whole_ = true;
-    bool sorted_ = false;
-    bool rectsMade_ = false;
-    std::vector<TRect> rects_;
-    std::vector<std::uint32_t> covered_; // the changed pixels inside each rectangle
-    std::size_t rectCount_ = 0;
+    // What the rectangles are made with, kept between frames so that making them allocates
+    // nothing: the pixels by row, and where each row ends.
+    mutable std::vector<std::uint32_t> sorting_;
+    mutable std::vector<std::uint32_t> rowEnds_;
+    mutable bool sorted_ = false;
+    mutable bool rectsMade_ = false;
+    mutable std::vector<TRect> rects_;
+    mutable std::vector<std::uint32_t> covered_; // the changed pixels inside each rectangle
+    mutable std::size_t rectCount_ = 0;
     // The rectangles that reach the row above and those that reach this row, which alone can grow.
-    std::vector<std::size_t> above_, here_;
-    int row_ = -1;
-    std::uint32_t ratio_ = 2;
+    mutable std::vector<std::size_t> above_, here_;
+    mutable int row_ = -1;
+    mutable std::uint32_t ratio_ = 2;
 };
 
 // The pixels the rectangles cover, each counted once for every rectangle it is in.
