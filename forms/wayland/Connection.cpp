@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace forms::wayland {
@@ -181,6 +183,8 @@ void Global(void*, wl_registry*, std::uint32_t id, const char* name, std::uint32
         BindSeat(id);
     } else if (is(wl_output_interface)) {
         AddOutput(id, version);
+    } else if (std::strcmp(name, "zwlr_screencopy_manager_v1") == 0) {
+        g.wlroots = true;
     }
 }
 
@@ -302,6 +306,19 @@ const host::Backend backend = {
     .close = Close,
 };
 
+// The one choice of damage, by what each compositor pays for. wlroots repaints the bounding box
+// of more than 20 rectangles, counted over two commits: columns. weston pays for every damaged
+// pixel, and KWin (measured, in BENCHMARKS.md) repaints what it is told at a cost that follows
+// the pixels too: rectangles tight around the changes. TAVIK_WAYLAND_DAMAGE=tight or columns
+// chooses either, for the measurement.
+DamageShape DamageFor(const Globals& g) {
+    const char* forced = std::getenv("TAVIK_WAYLAND_DAMAGE");
+    std::string_view force = forced != nullptr ? forced : "";
+    if (force == "tight" || force == "columns")
+        return force == "columns" ? DamageShape::Columns : DamageShape::Tight;
+    return g.wlroots ? DamageShape::Columns : DamageShape::Tight;
+}
+
 // What the program cannot do without, checked before anything shows.
 void CheckGlobals() {
     Globals& g = Wl();
@@ -352,6 +369,7 @@ const host::Backend* Connect() {
     for (int round = 0; round < 2; ++round)
         Checked(wl_display_roundtrip(display));
     CheckGlobals();
+    g.damage = DamageFor(g);
     return &backend;
 }
 

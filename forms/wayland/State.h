@@ -89,6 +89,11 @@ struct Window : host::BackendWindow {
     std::vector<std::unique_ptr<Surface>> surfaces;
 };
 
+// How a window's changes become damage for the compositor at hand: rectangles tight around the
+// changed pixels (forms/raster/DamageRegion.h), or a few columns around them
+// (forms/raster/DamageColumns.h).
+enum class DamageShape { Tight, Columns };
+
 struct Globals {
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
@@ -99,6 +104,8 @@ struct Globals {
     zxdg_output_manager_v1* outputManager = nullptr;
     wp_viewporter* viewporter = nullptr;                        // null: a compositor without it
     wp_fractional_scale_manager_v1* fractionalScales = nullptr; // null: a compositor without it
+    bool wlroots = false; // offers what wlroots alone does (screencopy)
+    DamageShape damage = DamageShape::Tight;
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<Window*> windows;
     std::vector<wl_surface*> retired;    // to destroy after this dispatch

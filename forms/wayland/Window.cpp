@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numeric>
+#include <string_view>
 
 namespace forms::wayland {
 
@@ -118,10 +120,9 @@ Buffer* ReadyBuffer(Surface& s) {
     return &b;
 }
 
-// The rectangles a commit damages: on a layer surface, whose compositor is wlroots or one like it,
-// the columns around the changes; elsewhere rectangles tight around them.
-std::span<const TRect> DamageOf(Surface& s, raster::DamageColumns& columns) {
-    if (s.layer == nullptr || s.damage.Whole())
+// The rectangles a commit damages, in the shape the compositor's choice (DamageFor) takes.
+std::span<const TRect> DamageOf(const Surface& s, raster::DamageColumns& columns) {
+    if (Wl().damage == DamageShape::Tight || s.damage.Whole())
         return s.damage.Rects();
     return std::span<const TRect>(columns).first(
         raster::ColumnsAround(s.damage.Pixels(), s.width, s.height, columns));
