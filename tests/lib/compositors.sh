@@ -173,7 +173,8 @@ start_kwin() {
 
 stop_compositor() {
     kill "${compositor_child:-$compositor_pid}" 2>/dev/null
-    wait "$compositor_pid" 2>/dev/null
+    # A session that ran KWin ends with its status, a signal's: no failure of the caller's.
+    wait "$compositor_pid" 2>/dev/null || true
     compositor_pid=
     compositor_child=
 }
