@@ -12,12 +12,12 @@
 #include "forms/posix/Wait.h"
 #include "forms/raster/DamageColumns.h"
 #include "forms/raster/PixelFormat.h"
+#include "forms/raster/UnitGrid.h"
 #include "forms/wayland/State.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <numeric>
 #include <string_view>
 
 namespace forms::wayland {
@@ -128,26 +128,6 @@ std::span<const TRect> DamageOf(const Surface& s, raster::DamageColumns& columns
         raster::ColumnsAround(s.damage.Pixels(), s.width, s.height, columns));
 }
 
-// The fewest buffer pixels that make a whole number of the surface's units, across or down: at
-// 1.5 three, at 1.25 five, at 1.75 seven; one at a whole scale.
-int UnitPeriod(int pixels, int units) {
-    return pixels > 0 && units > 0 ? pixels / std::gcd(pixels, units) : 1;
-}
-
-// A damaged rectangle grown outward until its edges fall where buffer pixels and units meet. KWin
-// maps buffer damage onto its units, and back onto the buffer it uploads, rounding each edge to
-// the nearest: at a fractional scale an edge inside a unit loses the pixels beyond it, which then
-// stay as an earlier frame left them.
-TRect OnWholeUnits(const Surface& s, const TRect& rect) {
-    int across = UnitPeriod(s.width, s.logical.width);
-    int down = UnitPeriod(s.height, s.logical.height);
-    auto below = [](int at, int period) { return at - at % period; };
-    auto above = [](int at, int period) { return (at + period - 1) / period * period; };
-    return {below(rect.Left, across), below(rect.Top, down),
-            std::min(above(rect.Right, across), s.width),
-            std::min(above(rect.Bottom, down), s.height)};
-}
-
 struct Committed {
     std::uint32_t rects = 0;
     std::uint32_t pixels = 0;
@@ -169,7 +149,8 @@ Committed TryCommit(Surface& s) {
     std::span<const TRect> rects = DamageOf(s, columns);
     Committed sent{std::uint32_t(rects.size()), 0};
     for (const TRect& rect : rects) {
-        TRect sentRect = OnWholeUnits(s, rect);
+        TRect sentRect =
+            raster::OnWholeUnits(rect, s.width, s.height, s.logical.width, s.logical.height);
         wl_surface_damage_buffer(s.surface, sentRect.Left, sentRect.Top, sentRect.Width(),
                                  sentRect.Height());
         sent.pixels += std::uint32_t(sentRect.Width()) * std::uint32_t(sentRect.Height());
