@@ -12,7 +12,8 @@ import os
 from measuring import (CHANGED, FLOOR_CAPTION, REQUESTS, SAVER_CAPTION, SENT, Program,
                        log_files, log_sources, logged_figures, median_cpu, median_or_nan,
                        note_presents, note_ticks, per_frame, print_goals, print_header,
-                       print_heading, run_once, short_path, take_turns, tick_figures)
+                       print_heading, run_once, short_path, take_turns, tick_figures,
+                       write_figures)
 
 HACKS = "/usr/libexec/xscreensaver"
 PROGRAM, XVFB = 0, 1
@@ -71,6 +72,7 @@ def main():
     parser.add_argument("--compare", action="append", default=[],
                         help="another build of tavik to run alongside, as `PATH /s`")
     parser.add_argument("--only", help="run only these programs (keys, comma-separated)")
+    parser.add_argument("--figures", help="a file the figures are added to, for the chart")
     options = parser.parse_args()
     size = tuple(int(v) for v in options.size.split("x"))
     if options.settle is None:
@@ -94,6 +96,7 @@ def main():
     report(options, programs, load_before, ticks_of, presents_of)
     report_goals(options, saver, ticks, floor, [hack for hack in hacks if ran(hack)],
                  presents_of.get(saver, saver).presents)
+    write_figures(options.figures, "x11", options.size, 1, programs, XVFB)
 
 
 def ran(program):

@@ -31,7 +31,7 @@ measure_value_fits() {
     --seconds) [[ $2 =~ ^[0-9]*\.?[0-9]+$ && ! $2 =~ ^0*\.?0*$ ]] ;;
     --size) [[ $2 =~ ^[1-9][0-9]*x[1-9][0-9]*$ ||
         ($measure_scaled_sizes == yes && $2 =~ ^[1-9][0-9]*x[1-9][0-9]*:[1-9][0-9]*(\.[0-9]+)?$) ]] ;;
-    --compositor) [[ $2 == sway || $2 == weston ]] ;;
+    --compositor) [[ $2 == sway || $2 == weston || $2 == kwin || $2 == x11 ]] ;;
     *) [[ -n $2 ]] ;;
     esac
 }

@@ -18,7 +18,7 @@ import time
 from measuring import (CHANGED, FLOOR_CAPTION, REQUESTS, SAVER_CAPTION, SENT, Program,
                        log_files, log_sources, logged_figures, measure_cpu, median_cpu,
                        note_presents, note_ticks, print_header, print_heading,
-                       take_turns)
+                       take_turns, write_figures)
 
 PROGRAM, COMPOSITOR = 0, 1
 
@@ -157,6 +157,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--only", help="run only these programs (keys, comma-separated)")
+    parser.add_argument("--figures", help="a file the figures are added to, for the chart")
     options = parser.parse_args()
     width = int(options.size.split("x")[0])
     # The saver starts with a flat line that moves 8 columns a frame at 50 frames a second: only
@@ -176,6 +177,8 @@ def main():
     ticks_of, presents_of = log_sources(programs, ticks)
     report(options, programs, load_before, ticks_of, presents_of)
     report_ratios(options, saver, floor)
+    write_figures(options.figures, options.compositor, options.size, options.scale, programs,
+                  COMPOSITOR)
 
 
 if __name__ == "__main__":

@@ -306,3 +306,19 @@ def print_header(header):
 def print_goals(goals):
     for name, met in goals:
         print(f"  {'met    ' if met else 'NOT met'}  {name}")
+
+
+def write_figures(path, system, size, scale, programs, server_part):
+    """Appends each program's bill to a file of figures, a JSON object a line (system, size,
+    scale, program, its own ms a second and the display server's), for the chart
+    (bench/bill-chart.py); nothing without a path."""
+    if not path:
+        return
+    import json
+    with open(path, "a") as out:
+        for program in programs:
+            if program.cpu:
+                out.write(json.dumps(dict(system=system, size=size, scale=scale,
+                                          program=program.key,
+                                          own=median_cpu(program, [0]),
+                                          server=median_cpu(program, [server_part]))) + "\n")

@@ -185,6 +185,8 @@ void Global(void*, wl_registry*, std::uint32_t id, const char* name, std::uint32
         AddOutput(id, version);
     } else if (std::strcmp(name, "zwlr_screencopy_manager_v1") == 0) {
         g.wlroots = true;
+    } else if (std::strcmp(name, "org_kde_kwin_shadow_manager") == 0) {
+        g.kwin = true;
     }
 }
 
@@ -306,17 +308,17 @@ const host::Backend backend = {
     .close = Close,
 };
 
-// The one choice of damage, by what each compositor pays for. wlroots repaints the bounding box
-// of more than 20 rectangles, counted over two commits: columns. weston pays for every damaged
-// pixel, and KWin (measured, in BENCHMARKS.md) repaints what it is told at a cost that follows
-// the pixels too: rectangles tight around the changes. TAVIK_WAYLAND_DAMAGE=tight or columns
-// chooses either, for the measurement.
+// The one choice of damage, by what each compositor pays for (BENCHMARKS.md). wlroots repaints
+// the bounding box of more than 20 rectangles, counted over two commits, and KWin's cost follows
+// its output's size and not the damage, while the program pays for each rectangle it sends:
+// columns. weston pays for every damaged pixel: rectangles tight around the changes, as on any
+// other. TAVIK_WAYLAND_DAMAGE=tight or columns chooses either, for the measurement.
 DamageShape DamageFor(const Globals& g) {
     const char* forced = std::getenv("TAVIK_WAYLAND_DAMAGE");
     std::string_view force = forced != nullptr ? forced : "";
     if (force == "tight" || force == "columns")
         return force == "columns" ? DamageShape::Columns : DamageShape::Tight;
-    return g.wlroots ? DamageShape::Columns : DamageShape::Tight;
+    return g.wlroots || g.kwin ? DamageShape::Columns : DamageShape::Tight;
 }
 
 // What the program cannot do without, checked before anything shows.

@@ -105,6 +105,7 @@ struct Globals {
     wp_viewporter* viewporter = nullptr;                        // null: a compositor without it
     wp_fractional_scale_manager_v1* fractionalScales = nullptr; // null: a compositor without it
     bool wlroots = false; // offers what wlroots alone does (screencopy)
+    bool kwin = false;    // offers what KWin alone does (its window shadows)
     DamageShape damage = DamageShape::Tight;
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<Window*> windows;
