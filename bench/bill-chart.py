@@ -45,7 +45,7 @@ def groups_of(bills):
 
 def draw(groups, out):
     most = max((sum(bill["saver"]) for _, rows in groups for _, bill in rows), default=1)
-    per_ms = (WIDTH - LEFT - 80) / most
+    per_ms = (WIDTH - LEFT - 130) / most
     parts, y = [], 40
     parts.append(f'<text x="{LEFT}" y="22" font-size="14" font-weight="bold">CPU of '
                  "`tavik /s`, in ms a second: the program and its display server</text>")

@@ -60,8 +60,11 @@ start_compositor() {
     esac
 }
 
-# measure_x11 WIDTH HEIGHT: the programs on Xvfb of that many pixels.
+# measure_x11 WIDTH HEIGHT: the programs on Xvfb of that many pixels, once for every scale.
+x11_measured=" "
 measure_x11() {
+    [[ $x11_measured != *" $1x$2 "* ]] || return 0
+    x11_measured+="$1x$2 "
     start_display "$1" "$2"
     (unset WAYLAND_DISPLAY && python3 bench/measure-native.py --build "$build" \
         --xvfb-pid "$xvfb_pid" --size "$1x$2" --rounds "$rounds" --seconds "$seconds" \
