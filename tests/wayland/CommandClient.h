@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace tests {
@@ -62,14 +63,17 @@ T* Connect(const char* client, wl_display*& display, const wl_interface& interfa
     return global;
 }
 
-// Plays each line of standard input with play, which says false for a line it does not know;
-// returns the client's exit status.
+// Plays each line of standard input with play(verb, the words after it), which says false for a
+// verb it does not know; returns the client's exit status.
 template <class Play> int Serve(wl_display* display, const char* client, Play play) {
     if (wl_display_roundtrip(display) < 0)
         return 1;
     std::cout << "ready" << std::endl;
     for (std::string line; std::getline(std::cin, line);) {
-        if (!play(line)) {
+        std::istringstream words(line);
+        std::string verb;
+        words >> verb;
+        if (!play(verb, words)) {
             std::cerr << client << ": unknown command: " << line << '\n';
             continue;
         }

@@ -20,11 +20,8 @@ std::vector<std::uint32_t> Codes(std::istringstream& words) {
     return codes;
 }
 
-bool Play(org_kde_kwin_fake_input* input, const std::string& line) {
+bool Play(org_kde_kwin_fake_input* input, const std::string& verb, std::istringstream& words) {
     using namespace tests;
-    std::istringstream words(line);
-    std::string verb;
-    words >> verb;
     if (verb == "move") {
         double dx = 0, dy = 0;
         words >> dx >> dy;
@@ -64,7 +61,9 @@ int main() {
         return 1;
     org_kde_kwin_fake_input_authenticate(input, "Tavik's tests", "input for the saver under test");
     int status = tests::Serve(display, "fake-input",
-                              [input](const std::string& line) { return Play(input, line); });
+                              [input](const std::string& verb, std::istringstream& words) {
+                                  return Play(input, verb, words);
+                              });
     wl_display_disconnect(display);
     return status;
 }

@@ -12,11 +12,8 @@ namespace {
 
 constexpr std::uint32_t kWheel = 0; // wl_pointer.axis_source.wheel
 
-bool Play(zwlr_virtual_pointer_v1* pointer, const std::string& line) {
+bool Play(zwlr_virtual_pointer_v1* pointer, const std::string& verb, std::istringstream& words) {
     using namespace tests;
-    std::istringstream words(line);
-    std::string verb;
-    words >> verb;
     if (verb == "move") {
         double dx = 0, dy = 0;
         words >> dx >> dy;
@@ -53,7 +50,9 @@ int main() {
     zwlr_virtual_pointer_v1* pointer =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, nullptr);
     int status = tests::Serve(display, "virtual-pointer",
-                              [pointer](const std::string& line) { return Play(pointer, line); });
+                              [pointer](const std::string& verb, std::istringstream& words) {
+                                  return Play(pointer, verb, words);
+                              });
     zwlr_virtual_pointer_v1_destroy(pointer);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
