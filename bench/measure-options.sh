@@ -1,5 +1,6 @@
-# The command line of both measurements (bench/measure.sh, bench/measure-native.sh), read by one
-# parser. Sourced; a wrapper lists the options it takes and hands over its arguments:
+# The command line of the measurements (bench/measure.sh, bench/measure-native.sh,
+# bench/measure-wayland.sh) and of the instruction count (bench/count-instructions.sh), read by
+# one parser. Sourced; a wrapper lists the options it takes and hands over its arguments:
 #   measure_options=(--rounds --seconds --compare)
 #   read_measure_options "$@"
 # Every option takes one value. Sets rounds and seconds (3 and 10 unless given), sizes (each
@@ -24,10 +25,11 @@ measure_misuse() {
     exit 2
 }
 
-# Whether the value fits the option: a whole number of rounds, seconds, a size as WxH.
+# Whether the value fits the option: a whole number of rounds or frames, seconds, a size as WxH.
 measure_value_fits() {
     case $1 in
-    --rounds) [[ $2 =~ ^[1-9][0-9]*$ ]] ;;
+    --rounds | --frames) [[ $2 =~ ^[1-9][0-9]*$ ]] ;;
+    --skip) [[ $2 =~ ^[0-9]+$ ]] ;;
     --seconds) [[ $2 =~ ^[0-9]*\.?[0-9]+$ && ! $2 =~ ^0*\.?0*$ ]] ;;
     --size) [[ $2 =~ ^[1-9][0-9]*x[1-9][0-9]*$ ||
         ($measure_scaled_sizes == yes && $2 =~ ^[1-9][0-9]*x[1-9][0-9]*:[1-9][0-9]*(\.[0-9]+)?$) ]] ;;

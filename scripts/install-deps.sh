@@ -15,8 +15,9 @@ packages=(
   libxfixes-dev fonts-dejavu-core x11-xserver-utils
   # the Linux program's package and its tests: XScreenSaver's daemon, a window manager and a panel
   libxml2-utils dpkg-dev groff-base xscreensaver openbox tint2
-  # the native measurement's peers: XScreenSaver's helix, wander and qix
-  xscreensaver-data-extra
+  # the native measurement's peers: XScreenSaver's helix, wander and qix; and callgrind, which
+  # counts a frame's instructions
+  xscreensaver-data-extra valgrind
   # the Linux program on Wayland, and its tests: headless sway and weston, screenshots, keys, idle
   libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle weston grim wtype
   # starting when idle: GNOME's idle monitor through sd-bus, X11's through libXss; its tests in a
