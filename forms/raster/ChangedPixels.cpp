@@ -4,11 +4,6 @@
 
 namespace forms::raster {
 
-namespace {
-// Pixels hold 0x00BBGGRR: the top byte is free to mark the pixels already handed out.
-constexpr TColor kTaken = 0x01000000;
-} // namespace
-
 void ChangedPixels::Reserve(std::size_t capacity) {
     entries_.assign(capacity, {});
     changes_.assign(capacity, {});
@@ -16,25 +11,32 @@ void ChangedPixels::Reserve(std::size_t capacity) {
     Clear();
 }
 
-// A pixel changed more than once since the last take (erased, then drawn again) is noted more
-// than once; its first note holds the colour it had at the last take.
+void ChangedPixels::NoteUnknown(Surface& surface, std::size_t index) {
+    TColor& pixel = surface.pixels_[index];
+    if ((pixel & Surface::kNoted) != 0)
+        return;
+    Note(index, kUnknownColor);
+    pixel |= Surface::kNoted;
+}
+
+// Each pixel was noted once, at its first change since the last take, with the colour it had at
+// that take; past the room, the marks of pixels not noted are cleared with the rest.
 std::optional<std::span<const PixelChange>> ChangedPixels::Take(Surface& surface) {
     if (overflowed_) {
+        surface.ClearMarks();
         Clear();
         return std::nullopt;
     }
-    auto& pixels = surface.pixels_;
+    TColor* pixels = surface.pixels_.data();
+    PixelChange* changes = changes_.data();
     std::size_t changed = 0;
     for (std::size_t i = 0; i < count_; ++i) {
-        TColor& pixel = pixels[entries_[i].index];
-        if ((pixel & kTaken) != 0)
-            continue;
-        if (pixel != entries_[i].color)
-            changes_[changed++] = {entries_[i].index, pixel};
-        pixel |= kTaken;
+        const PixelChange note = entries_[i];
+        const TColor now = pixels[note.index] & Surface::kColorBits;
+        pixels[note.index] = now;
+        if (now != note.color)
+            changes[changed++] = {note.index, now};
     }
-    for (std::size_t i = 0; i < count_; ++i)
-        pixels[entries_[i].index] &= ~kTaken;
     Clear();
     return std::span<const PixelChange>(changes_).first(changed);
 }

@@ -28,8 +28,8 @@ class ChangedPixels {
     // Room for that many changes between takes. Allocates; nothing else does.
     void Reserve(std::size_t capacity);
 
-    // A pixel is about to change from `before`. Past the log's room, the log gives up until the
-    // next take.
+    // A pixel is about to change for the first time since the last take, from `before`. Past
+    // the log's room, the log gives up until the next take.
     void Note(std::size_t index, TColor before) {
         if (count_ < capacity_)
             entries_[count_++] = {std::uint32_t(index), before};
@@ -39,20 +39,31 @@ class ChangedPixels {
     std::size_t Capacity() const { return capacity_; }
     // Whether n more notes fit; a caller about to change a large area asks first.
     bool HasRoomFor(std::size_t n) const { return !overflowed_ && capacity_ - count_ >= n; }
+    // For a drawing loop that notes its pixels itself: room for n more notes, written in order
+    // from where this points; nothing when the log has given up or lacks the room. The loop
+    // says where its notes end.
+    PixelChange* RoomFor(std::size_t n) {
+        return HasRoomFor(n) ? entries_.data() + count_ : nullptr;
+    }
+    void NotedUpTo(const PixelChange* end) { count_ = std::size_t(end - entries_.data()); }
     // Changes too many or too broad to note one by one (a whole fill, a copy).
     void GiveUp() { overflowed_ = true; }
+    // The pixel of surface at index counts as changed, from a colour not known, unless it has
+    // been noted with its colour before.
+    void NoteUnknown(Surface& surface, std::size_t index);
 
     // The pixels of surface that differ from what they were at the last take, each once, with
     // its colour now, in the order they first changed; nothing when the log gave up. Afterwards
-    // the log is empty and notes again. The span stays valid until the next take.
+    // the log is empty, no pixel is marked, and the log notes again. The span stays valid until
+    // the next take.
     std::optional<std::span<const PixelChange>> Take(Surface& surface);
-    // Forgets every note, as after a take whose result is not wanted.
+
+  private:
     void Clear() {
         count_ = 0;
         overflowed_ = false;
     }
 
-  private:
     std::vector<PixelChange> entries_; // the colour before the change
     std::vector<PixelChange> changes_; // the colour after
     std::size_t capacity_ = 0;

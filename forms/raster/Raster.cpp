@@ -191,6 +191,48 @@ bool MinorWithin(const Line& line, Int extent) {
     return line.minor0 >= 0 && line.minor0 < extent && end >= 0 && end < extent;
 }
 
+// A line whose ends both lie on the surface lights only pixels there (the box of its ends holds
+// them all), so it is walked without clipping, by pixel index, from step 0, where the error term
+// needs no division. Straight and exactly diagonal lines step without one. The pen writes the
+// pixels (Surface::WriteInside).
+template <class Pen> void WalkInside(Pen& pen, Int width, TPoint from, TPoint to) {
+    const Int dx = Int(to.x) - from.x;
+    const Int dy = Int(to.y) - from.y;
+    const Int adx = dx < 0 ? -dx : dx;
+    const Int ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx > ady;
+    const Int length = xMajor ? adx : ady;
+    const Int minor = xMajor ? ady : adx;
+    const Int xStride = dx < 0 ? -1 : 1;
+    const Int yStride = dy < 0 ? -width : width;
+    const Int majorStride = xMajor ? xStride : yStride;
+    const Int minorStride = xMajor ? yStride : xStride;
+    Int index = Int(from.y) * width + from.x;
+    if (minor == 0 || minor == length) {
+        const Int stride = minor == 0 ? majorStride : majorStride + minorStride;
+        for (Int i = 0; i < length; ++i, index += stride)
+            pen.Set(std::size_t(index));
+        return;
+    }
+    // The walk's error term with the tie's bias added in (see Line).
+    Int error = 2 * minor - length + ((xMajor ? dy : dx) < 0 ? 1 : 0);
+    for (Int i = 0; i < length; ++i) {
+        pen.Set(std::size_t(index));
+        if (error > 0) {
+            index += minorStride;
+            error += 2 * (minor - length);
+        } else {
+            error += 2 * minor;
+        }
+        index += majorStride;
+    }
+}
+
+// The most pixels a line can light: one a step.
+std::size_t StepsOf(TPoint from, TPoint to) {
+    return std::size_t(std::max(std::abs(Int(to.x) - from.x), std::abs(Int(to.y) - from.y)));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Ellipses
 
@@ -312,13 +354,9 @@ void Surface::Fill(TColor color) {
     std::fill(pixels_.begin(), pixels_.end(), color);
 }
 
-void Surface::FillRowNoted(std::size_t first, std::size_t end, TColor color) {
-    for (std::size_t i = first; i < end; ++i) {
-        if (pixels_[i] != color) {
-            log_->Note(i, pixels_[i]);
-            pixels_[i] = color;
-        }
-    }
+void Surface::ClearMarks() {
+    for (TColor& pixel : pixels_)
+        pixel &= kColorBits;
 }
 
 void Surface::FillRect(TRect rect, TColor color) {
@@ -329,19 +367,18 @@ void Surface::FillRect(TRect rect, TColor color) {
     if (left >= right || top >= bottom)
         return;
     // An area larger than the log's room is no longer worth noting pixel by pixel.
-    ChangedPixels* log = log_;
-    if (log != nullptr && !log->HasRoomFor(std::size_t(right - left) * std::size_t(bottom - top))) {
-        log->GiveUp();
-        log = nullptr;
-    }
-    for (int y = top; y < bottom; ++y) {
-        if (log != nullptr) {
-            FillRowNoted(Index(left, y), Index(right, y), color);
-        } else {
+    if (log_ != nullptr &&
+        !log_->HasRoomFor(std::size_t(right - left) * std::size_t(bottom - top))) {
+        log_->GiveUp();
+        for (int y = top; y < bottom; ++y) {
             const auto row = pixels_.begin() + std::ptrdiff_t(y) * width_;
             std::fill(row + left, row + right, color);
         }
+        return;
     }
+    for (int y = top; y < bottom; ++y)
+        for (std::size_t i = Index(left, y), end = Index(right, y); i < end; ++i)
+            SetInside(i, color);
 }
 
 void Surface::Blit(const Surface& source, int x, int y) {
@@ -374,6 +411,11 @@ void Surface::CopyRect(const Surface& source, TRect rect) {
 // Drawing
 
 void DrawLine(Surface& surface, TPoint from, TPoint to, TColor pen) {
+    if (surface.Contains(from.x, from.y) && surface.Contains(to.x, to.y)) {
+        surface.WriteInside(pen, StepsOf(from, to),
+                            [&](auto& p) { WalkInside(p, surface.Width(), from, to); });
+        return;
+    }
     const Line line = DescribeLine(from, to);
     const Int extent = line.xMajor ? surface.Width() : surface.Height();
     const Int minorExtent = line.xMajor ? surface.Height() : surface.Width();
@@ -395,8 +437,24 @@ std::int64_t LineMinorAt(TPoint from, TPoint to, std::int64_t step) {
     return line.minor0 + line.minorStep * k.quotient;
 }
 
+// The points of a polyline up to the first that lies off the surface are walked as one, with the
+// log's room made once for all their pixels; the rest line by line. The landscape's last point
+// lies one column past the right edge.
 void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen) {
-    for (std::size_t i = 1; i < points.size(); ++i)
+    std::size_t inside = 0;
+    std::size_t steps = 0;
+    while (inside < points.size() && surface.Contains(points[inside].x, points[inside].y)) {
+        if (inside > 0)
+            steps += StepsOf(points[inside - 1], points[inside]);
+        ++inside;
+    }
+    if (inside >= 2) {
+        surface.WriteInside(pen, steps, [&](auto& p) {
+            for (std::size_t i = 1; i < inside; ++i)
+                WalkInside(p, surface.Width(), points[i - 1], points[i]);
+        });
+    }
+    for (std::size_t i = std::max<std::size_t>(inside, 1); i < points.size(); ++i)
         DrawLine(surface, points[i - 1], points[i], pen);
 }
 

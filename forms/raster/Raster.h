@@ -39,9 +39,14 @@ template <class T> struct PixelAllocator {
 };
 
 // Pixels of 0x00BBGGRR, row by row from the top. With a log attached, every change of a pixel
-// is noted there; a copy of the surface has no log.
+// is noted there, once between takes: the free top byte of a pixel noted since the last take
+// holds kNoted until the take, so that the frame records its changes as it writes them and the
+// take needs no search for repeats. A copy of the surface has no log.
 class Surface {
   public:
+    static constexpr TColor kColorBits = 0x00FFFFFF;
+    static constexpr TColor kNoted = 0x01000000;
+
     Surface() = default;
     Surface(int width, int height, TColor fill = clBlack);
     Surface(const Surface& other)
@@ -64,25 +69,30 @@ class Surface {
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    TColor Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
+    TColor Pixel(int x, int y) const { return pixels_[Index(x, y)] & kColorBits; }
     void SetPixel(int x, int y, TColor color) {
-        if (!Contains(x, y))
-            return;
-        TColor& pixel = pixels_[Index(x, y)];
-        if (log_ != nullptr && pixel != color)
-            log_->Note(Index(x, y), pixel);
-        pixel = color;
+        if (Contains(x, y))
+            SetInside(Index(x, y), color);
     }
     // The pixel at Index(x, y) of a point the caller knows to lie inside: for drawing loops that
-    // clip a whole primitive once instead of every pixel.
+    // clip a whole primitive once instead of every pixel. A pixel is noted in the log the first
+    // time it changes after a take, with the colour it had then, and marked as noted.
     void SetInside(std::size_t index, TColor color) {
         TColor& pixel = pixels_[index];
-        if (pixel == color)
+        if ((pixel & kColorBits) == color)
             return;
-        if (log_ != nullptr)
+        if (log_ == nullptr) {
+            pixel = color;
+            return;
+        }
+        if ((pixel & kNoted) == 0)
             log_->Note(index, pixel);
-        pixel = color;
+        pixel = color | kNoted;
     }
+    // Runs loop(pen) for a drawing loop that writes pen's colour with pen.Set(index) into at most
+    // `most` pixels it knows to lie inside: the same as SetInside for each, with the log's room
+    // made once for them all.
+    template <class Loop> void WriteInside(TColor color, std::size_t most, Loop&& loop);
     std::size_t Index(int x, int y) const {
         return std::size_t(y) * std::size_t(width_) + std::size_t(x);
     }
@@ -101,14 +111,71 @@ class Surface {
     }
 
   private:
-    friend class ChangedPixels; // marks pixels while it takes its notes
+    friend class ChangedPixels; // clears the marks as it takes its notes
     void GiveUpLog();
-    void FillRowNoted(std::size_t first, std::size_t end, TColor color);
+    void ClearMarks();
     int width_ = 0;
     int height_ = 0;
     std::vector<TColor, PixelAllocator<TColor>> pixels_;
     ChangedPixels* log_ = nullptr;
 };
+
+// The pens of Surface::WriteInside: without a log; noting into room the log has made; and
+// through SetInside, where the log may run out of room.
+class PlainPen {
+  public:
+    PlainPen(TColor* pixels, TColor color) : pixels_(pixels), color_(color) {}
+    void Set(std::size_t index) { pixels_[index] = color_; }
+
+  private:
+    TColor* pixels_;
+    TColor color_;
+};
+
+class NotingPen {
+  public:
+    NotingPen(TColor* pixels, PixelChange* notes, TColor color)
+        : pixels_(pixels), notes_(notes), color_(color), marked_(color | Surface::kNoted) {}
+    void Set(std::size_t index) {
+        TColor& pixel = pixels_[index];
+        if ((pixel & Surface::kColorBits) == color_)
+            return;
+        if ((pixel & Surface::kNoted) == 0)
+            *notes_++ = {std::uint32_t(index), pixel};
+        pixel = marked_;
+    }
+    const PixelChange* NotesEnd() const { return notes_; }
+
+  private:
+    TColor* pixels_;
+    PixelChange* notes_;
+    TColor color_;
+    TColor marked_;
+};
+
+class CheckedPen {
+  public:
+    CheckedPen(Surface& surface, TColor color) : surface_(surface), color_(color) {}
+    void Set(std::size_t index) { surface_.SetInside(index, color_); }
+
+  private:
+    Surface& surface_;
+    TColor color_;
+};
+
+template <class Loop> void Surface::WriteInside(TColor color, std::size_t most, Loop&& loop) {
+    if (log_ == nullptr) {
+        PlainPen pen(pixels_.data(), color);
+        loop(pen);
+    } else if (PixelChange* room = log_->RoomFor(most)) {
+        NotingPen pen(pixels_.data(), room, color);
+        loop(pen);
+        log_->NotedUpTo(pen.NotesEnd());
+    } else {
+        CheckedPen pen(*this, color);
+        loop(pen);
+    }
+}
 
 // LineTo from `from` to `to`: the start pixel lit, the end pixel not.
 void DrawLine(Surface& surface, TPoint from, TPoint to, TColor pen);

@@ -32,7 +32,7 @@ void SoftwareWindow::MarkChanged(TRect rect) {
     }
     for (int y = rect.Top; y < rect.Bottom; ++y)
         for (int x = rect.Left; x < rect.Right; ++x)
-            record_.Note(client_.Index(x, y), ChangedPixels::kUnknownColor);
+            record_.NoteUnknown(client_, client_.Index(x, y));
 }
 
 void SoftwareWindow::MarkAllChanged() {
