@@ -50,7 +50,9 @@ Image::~Image() {
 void Image::Resize(int width, int height) {
     Destroy();
     Create(std::max(width, 1), std::max(height, 1));
-    points_.assign(raster::SoftwareWindow::RecordRoomFor(width, height), XPoint{});
+    pointRoom_ = raster::SoftwareWindow::RecordRoomFor(width, height);
+    // Only the part of each colour's stretch that a frame uses is ever touched.
+    points_.reset(new XPoint[kMostPointColors * pointRoom_]);
 }
 
 void Image::Create(int width, int height) {
@@ -185,45 +187,47 @@ void Image::PutWhole(const raster::Surface& surface, host::PresentStats& stats) 
     stats.changed = stats.sent = std::uint32_t(whole.Width() * whole.Height());
 }
 
-// The points are grouped by colour in one pass that counts them and one that places them, so
-// that each colour is one request; false, with nothing queued, when there are too many colours
-// or too many points for the room.
+// The points are grouped by colour in one pass, each colour in a stretch of the room as long as
+// the frame's changes, so that each colour is one request; false, with nothing queued, when
+// there are too many colours or too many points for the room. A frame's changes come in long
+// runs of one colour (the erase, then the draw), so the colour is looked up once a run.
 bool Image::PutPoints(std::span<const raster::PixelChange> changes, host::PresentStats& stats) {
-    if (changes.size() > points_.size() || origin_.x + image_->width > kLargestPointCoordinate ||
+    if (changes.size() > pointRoom_ || origin_.x + image_->width > kLargestPointCoordinate ||
         origin_.y + image_->height > kLargestPointCoordinate)
         return false;
     std::array<TColor, kMostPointColors> colors{};
-    std::array<std::size_t, kMostPointColors + 1> starts{};
+    std::array<XPoint*, kMostPointColors> ends{};
     std::size_t colorCount = 0;
-    auto slotOf = [&](TColor color) {
-        std::size_t slot = 0;
-        while (slot < colorCount && colors[slot] != color)
-            ++slot;
-        return slot;
-    };
-    for (const raster::PixelChange& change : changes) {
-        std::size_t slot = slotOf(change.color);
-        if (slot == colorCount) {
-            if (colorCount == kMostPointColors)
-                return false;
-            colors[colorCount++] = change.color;
-        }
-        ++starts[slot + 1];
-    }
-    for (std::size_t slot = 1; slot <= colorCount; ++slot)
-        starts[slot] += starts[slot - 1];
-    std::array<std::size_t, kMostPointColors> next{};
-    std::copy_n(starts.begin(), kMostPointColors, next.begin());
     const auto width = std::uint32_t(image_->width);
+    std::size_t slot = 0;
+    TColor current = raster::ChangedPixels::kUnknownColor; // no change has it
+    XPoint* end = nullptr;
     for (const raster::PixelChange& change : changes) {
-        std::size_t at = next[slotOf(change.color)]++;
-        points_[at] = {short(origin_.x + int(change.index % width)),
-                       short(origin_.y + int(change.index / width))};
+        if (change.color != current) {
+            if (end != nullptr)
+                ends[slot] = end;
+            slot = 0;
+            while (slot < colorCount && colors[slot] != change.color)
+                ++slot;
+            if (slot == colorCount) {
+                if (colorCount == kMostPointColors)
+                    return false;
+                colors[colorCount++] = change.color;
+                ends[slot] = points_.get() + slot * changes.size();
+            }
+            current = change.color;
+            end = ends[slot];
+        }
+        const std::uint32_t y = change.index / width;
+        const std::uint32_t x = change.index - y * width;
+        *end++ = {short(origin_.x + int(x)), short(origin_.y + int(y))};
     }
-    for (std::size_t slot = 0; slot < colorCount; ++slot) {
+    if (end != nullptr)
+        ends[slot] = end;
+    for (slot = 0; slot < colorCount; ++slot) {
+        XPoint* start = points_.get() + slot * changes.size();
         XSetForeground(display_, gc_, format_.PixelOf(colors[slot]));
-        XDrawPoints(display_, drawable_, gc_, points_.data() + starts[slot],
-                    int(starts[slot + 1] - starts[slot]), CoordModeOrigin);
+        XDrawPoints(display_, drawable_, gc_, start, int(ends[slot] - start), CoordModeOrigin);
     }
     stats.requests = std::uint32_t(colorCount);
     stats.changed = stats.sent = std::uint32_t(changes.size());

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -72,7 +73,8 @@ class Image {
     XShmSegmentInfo segment_{};
     bool shared_ = false;
     bool gone_ = false;
-    std::vector<XPoint> points_; // grouped by colour
+    std::unique_ptr<XPoint[]> points_; // grouped by colour
+    std::size_t pointRoom_ = 0;
     TPoint origin_;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
