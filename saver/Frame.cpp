@@ -32,20 +32,19 @@ void TMain::AdvanceLandscape() {
 // only when the window has grown: a frame on a window of unchanged size allocates nothing.
 void TMain::FitLandscape(int width) {
     tavik::GrowLandscape(Heights, width);
-    if (LineCorners.size() < Heights.size())
-        LineCorners.resize(Heights.size());
+    Line.Fit(Heights.size());
 }
 
 // The line runs one column past the right edge, and at least one segment is drawn. It goes to
 // the window in one polyline through its corners: the same pixels as a LineTo to every column,
-// for a fraction of the window system's work.
+// for a fraction of the window system's work. The erase pass draws the corners the last draw pass
+// found, and the draw pass mostly those moved left.
 void TMain::DrawLandscape(TColor color) {
     TCanvas& canvas = *Canvas();
     canvas.Pen.Color = color;
     int width = Main->Width();
     FitLandscape(width);
-    std::size_t count = tavik::LandscapeCorners(Heights, width, LineCorners);
-    canvas.Polyline(std::span(LineCorners).first(count));
+    canvas.Polyline(Line.CornersOf(Heights, width));
 }
 
 // The frame is one polyline: with the one-pixel pen it lights the same pixels as a LineTo to

@@ -51,7 +51,7 @@ void TMain::StartSaver() {
     SetWindowState(wsMaximized);
     SetFormStyle(fsStayOnTop);
     Heights.assign(std::size_t(Main->Width()) + tavik::kSpareColumns, 0);
-    LineCorners.assign(Heights.size(), {});
+    Line.Fit(Heights.size());
     Label1->SetVisible(false);
     SetColor(clBlack);
 

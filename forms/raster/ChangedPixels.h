@@ -39,11 +39,11 @@ class ChangedPixels {
     std::size_t Capacity() const { return capacity_; }
     // Whether n more notes fit; a caller about to change a large area asks first.
     bool HasRoomFor(std::size_t n) const { return !overflowed_ && capacity_ - count_ >= n; }
-    // For a drawing loop that notes its pixels itself: room for n more notes, written in order
-    // from where this points; nothing when the log has given up or lacks the room. The loop
-    // says where its notes end.
-    PixelChange* RoomFor(std::size_t n) {
-        return HasRoomFor(n) ? entries_.data() + count_ : nullptr;
+    // For a drawing loop that notes its pixels itself: the room for more notes, written in order
+    // from its start; none when the log has given up. The loop says where its notes end.
+    std::span<PixelChange> Room() {
+        return overflowed_ ? std::span<PixelChange>()
+                           : std::span<PixelChange>(entries_).subspan(count_, capacity_ - count_);
     }
     void NotedUpTo(const PixelChange* end) { count_ = std::size_t(end - entries_.data()); }
     // Changes too many or too broad to note one by one (a whole fill, a copy).

@@ -191,11 +191,22 @@ bool MinorWithin(const Line& line, Int extent) {
     return line.minor0 >= 0 && line.minor0 < extent && end >= 0 && end < extent;
 }
 
+// A run of count pixels from index on, stride apart; returns the index after it.
+template <class Pen>
+[[gnu::always_inline]] inline Int Run(Pen& pen, Int index, Int count, Int stride) {
+    for (const Int end = index + count * stride; index != end; index += stride)
+        pen.Set(std::size_t(index));
+    return index;
+}
+
 // A line whose ends both lie on the surface lights only pixels there (the box of its ends holds
 // them all), so it is walked without clipping, by pixel index, from step 0, where the error term
-// needs no division. Straight and exactly diagonal lines step without one. The pen writes the
-// pixels (Surface::WriteInside).
-template <class Pen> void WalkInside(Pen& pen, Int width, TPoint from, TPoint to) {
+// needs no division. Straight and exactly diagonal lines are one run; a line whose minor
+// coordinate moves once (one column of the landscape, steeper than a diagonal) two, the second
+// from the step where the walk's error would first move it. The pen writes the pixels
+// (Surface::WriteInside); inlined, it keeps its state in registers along a whole polyline.
+template <class Pen>
+[[gnu::always_inline]] inline void WalkInside(Pen& pen, Int width, TPoint from, TPoint to) {
     const Int dx = Int(to.x) - from.x;
     const Int dy = Int(to.y) - from.y;
     const Int adx = dx < 0 ? -dx : dx;
@@ -207,15 +218,21 @@ template <class Pen> void WalkInside(Pen& pen, Int width, TPoint from, TPoint to
     const Int yStride = dy < 0 ? -width : width;
     const Int majorStride = xMajor ? xStride : yStride;
     const Int minorStride = xMajor ? yStride : xStride;
+    const Int bias = (xMajor ? dy : dx) < 0 ? 1 : 0; // see Line
     Int index = Int(from.y) * width + from.x;
     if (minor == 0 || minor == length) {
-        const Int stride = minor == 0 ? majorStride : majorStride + minorStride;
-        for (Int i = 0; i < length; ++i, index += stride)
-            pen.Set(std::size_t(index));
+        Run(pen, index, length, minor == 0 ? majorStride : majorStride + minorStride);
         return;
     }
-    // The walk's error term with the tie's bias added in (see Line).
-    Int error = 2 * minor - length + ((xMajor ? dy : dx) < 0 ? 1 : 0);
+    if (minor == 1) {
+        // k(i) of Line is 1 from 2 * i + length - 1 + bias >= 2 * length on.
+        const Int first = (length + 2 - bias) / 2;
+        index = Run(pen, index, first, majorStride);
+        Run(pen, index + minorStride, length - first, majorStride);
+        return;
+    }
+    // The walk's error term with the tie's bias added in.
+    Int error = 2 * minor - length + bias;
     for (Int i = 0; i < length; ++i) {
         pen.Set(std::size_t(index));
         if (error > 0) {
@@ -412,9 +429,14 @@ void Surface::CopyRect(const Surface& source, TRect rect) {
 
 void DrawLine(Surface& surface, TPoint from, TPoint to, TColor pen) {
     if (surface.Contains(from.x, from.y) && surface.Contains(to.x, to.y)) {
-        surface.WriteInside(pen, StepsOf(from, to),
-                            [&](auto& p) { WalkInside(p, surface.Width(), from, to); });
-        return;
+        bool drawn = false;
+        surface.WriteInside(pen, [&](auto& p, std::size_t room) {
+            drawn = StepsOf(from, to) <= room;
+            if (drawn)
+                WalkInside(p, surface.Width(), from, to);
+        });
+        if (drawn)
+            return;
     }
     const Line line = DescribeLine(from, to);
     const Int extent = line.xMajor ? surface.Width() : surface.Height();
@@ -437,25 +459,27 @@ std::int64_t LineMinorAt(TPoint from, TPoint to, std::int64_t step) {
     return line.minor0 + line.minorStep * k.quotient;
 }
 
-// The points of a polyline up to the first that lies off the surface are walked as one, with the
-// log's room made once for all their pixels; the rest line by line. The landscape's last point
-// lies one column past the right edge.
+// The points of a polyline up to the first that lies off the surface are walked as one, while
+// the log's room lasts; the rest line by line. The landscape's last point lies one column past
+// the right edge.
 void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen) {
     std::size_t inside = 0;
-    std::size_t steps = 0;
-    while (inside < points.size() && surface.Contains(points[inside].x, points[inside].y)) {
-        if (inside > 0)
-            steps += StepsOf(points[inside - 1], points[inside]);
+    while (inside < points.size() && surface.Contains(points[inside].x, points[inside].y))
         ++inside;
-    }
+    std::size_t walked = 1;
     if (inside >= 2) {
-        surface.WriteInside(pen, steps, [&](auto& p) {
-            for (std::size_t i = 1; i < inside; ++i)
-                WalkInside(p, surface.Width(), points[i - 1], points[i]);
+        surface.WriteInside(pen, [&](auto& p, std::size_t room) {
+            for (; walked < inside; ++walked) {
+                const std::size_t steps = StepsOf(points[walked - 1], points[walked]);
+                if (steps > room)
+                    return;
+                room -= steps;
+                WalkInside(p, surface.Width(), points[walked - 1], points[walked]);
+            }
         });
     }
-    for (std::size_t i = std::max<std::size_t>(inside, 1); i < points.size(); ++i)
-        DrawLine(surface, points[i - 1], points[i], pen);
+    for (; walked < points.size(); ++walked)
+        DrawLine(surface, points[walked - 1], points[walked], pen);
 }
 
 void DrawRectangle(Surface& surface, TRect corners, TColor pen, TColor brush) {

@@ -89,10 +89,10 @@ class Surface {
             log_->Note(index, pixel);
         pixel = color | kNoted;
     }
-    // Runs loop(pen) for a drawing loop that writes pen's colour with pen.Set(index) into at most
-    // `most` pixels it knows to lie inside: the same as SetInside for each, with the log's room
-    // made once for them all.
-    template <class Loop> void WriteInside(TColor color, std::size_t most, Loop&& loop);
+    // Runs loop(pen, room) for a drawing loop that writes pen's colour with pen.Set(index) into
+    // pixels it knows to lie inside, at most room of them: the same as SetInside for each, with
+    // the log's room made once for them all.
+    template <class Loop> void WriteInside(TColor color, Loop&& loop);
     std::size_t Index(int x, int y) const {
         return std::size_t(y) * std::size_t(width_) + std::size_t(x);
     }
@@ -137,12 +137,15 @@ class NotingPen {
     NotingPen(TColor* pixels, PixelChange* notes, TColor color)
         : pixels_(pixels), notes_(notes), color_(color), marked_(color | Surface::kNoted) {}
     void Set(std::size_t index) {
-        TColor& pixel = pixels_[index];
+        const TColor pixel = pixels_[index];
         if ((pixel & Surface::kColorBits) == color_)
             return;
-        if ((pixel & Surface::kNoted) == 0)
-            *notes_++ = {std::uint32_t(index), pixel};
-        pixel = marked_;
+        if ((pixel & Surface::kNoted) == 0) {
+            notes_->index = std::uint32_t(index);
+            notes_->color = pixel;
+            ++notes_;
+        }
+        pixels_[index] = marked_;
     }
     const PixelChange* NotesEnd() const { return notes_; }
 
@@ -163,17 +166,19 @@ class CheckedPen {
     TColor color_;
 };
 
-template <class Loop> void Surface::WriteInside(TColor color, std::size_t most, Loop&& loop) {
+template <class Loop> void Surface::WriteInside(TColor color, Loop&& loop) {
+    constexpr std::size_t kAny = ~std::size_t(0);
+    const std::span<PixelChange> room = log_ != nullptr ? log_->Room() : std::span<PixelChange>();
     if (log_ == nullptr) {
         PlainPen pen(pixels_.data(), color);
-        loop(pen);
-    } else if (PixelChange* room = log_->RoomFor(most)) {
-        NotingPen pen(pixels_.data(), room, color);
-        loop(pen);
+        loop(pen, kAny);
+    } else if (!room.empty()) {
+        NotingPen pen(pixels_.data(), room.data(), color);
+        loop(pen, room.size());
         log_->NotedUpTo(pen.NotesEnd());
     } else {
         CheckedPen pen(*this, color);
-        loop(pen);
+        loop(pen, kAny);
     }
 }
 
