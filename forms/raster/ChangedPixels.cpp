@@ -5,7 +5,8 @@
 namespace forms::raster {
 
 void ChangedPixels::Reserve(std::size_t capacity) {
-    entries_.assign(capacity, {});
+    indices_.assign(capacity, 0);
+    befores_.assign(capacity, 0);
     changes_.assign(capacity, {});
     capacity_ = capacity;
     Clear();
@@ -30,12 +31,17 @@ std::optional<std::span<const PixelChange>> ChangedPixels::Take(Surface& surface
     TColor* pixels = surface.pixels_.data();
     PixelChange* changes = changes_.data();
     std::size_t changed = 0;
+    const std::uint32_t* indices = indices_.data();
+    const TColor* befores = befores_.data();
     for (std::size_t i = 0; i < count_; ++i) {
-        const PixelChange note = entries_[i];
-        const TColor now = pixels[note.index] & Surface::kColorBits;
-        pixels[note.index] = now;
-        if (now != note.color)
-            changes[changed++] = {note.index, now};
+        const std::uint32_t index = indices[i];
+        const TColor now = pixels[index] & Surface::kColorBits;
+        pixels[index] = now;
+        // Written either way, kept when it changed: a frame's notes are about as often one as the
+        // other, which no branch predicts.
+        changes[changed].index = index;
+        changes[changed].color = now;
+        changed += now != befores[i] ? 1 : 0;
     }
     Clear();
     return std::span<const PixelChange>(changes_).first(changed);

@@ -20,6 +20,15 @@ struct PixelChange {
     TColor color;
 };
 
+// Where a drawing loop that notes its pixels itself writes its notes: the pixel's index and its
+// colour before, the n-th note at [n] of each, from `used` on up to `capacity`.
+struct NoteRoom {
+    std::uint32_t* indices = nullptr;
+    TColor* colors = nullptr;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
+};
+
 class ChangedPixels {
   public:
     // The colour noted for a pixel whose colour before is not known: no pixel has it.
@@ -31,21 +40,25 @@ class ChangedPixels {
     // A pixel is about to change for the first time since the last take, from `before`. Past
     // the log's room, the log gives up until the next take.
     void Note(std::size_t index, TColor before) {
-        if (count_ < capacity_)
-            entries_[count_++] = {std::uint32_t(index), before};
-        else
+        if (count_ < capacity_) {
+            indices_[count_] = std::uint32_t(index);
+            befores_[count_] = before;
+            ++count_;
+        } else {
             overflowed_ = true;
+        }
     }
     std::size_t Capacity() const { return capacity_; }
     // Whether n more notes fit; a caller about to change a large area asks first.
     bool HasRoomFor(std::size_t n) const { return !overflowed_ && capacity_ - count_ >= n; }
-    // For a drawing loop that notes its pixels itself: the room for more notes, written in order
-    // from its start; none when the log has given up. The loop says where its notes end.
-    std::span<PixelChange> Room() {
-        return overflowed_ ? std::span<PixelChange>()
-                           : std::span<PixelChange>(entries_).subspan(count_, capacity_ - count_);
+    // For a drawing loop that notes its pixels itself: the room for more notes; none when the
+    // log has given up. The loop says how many of the room's notes it has used in the end.
+    NoteRoom Room() {
+        if (overflowed_)
+            return {};
+        return {indices_.data(), befores_.data(), count_, capacity_};
     }
-    void NotedUpTo(const PixelChange* end) { count_ = std::size_t(end - entries_.data()); }
+    void NotedUpTo(std::size_t used) { count_ = used; }
     // Changes too many or too broad to note one by one (a whole fill, a copy).
     void GiveUp() { overflowed_ = true; }
     // The pixel of surface at index counts as changed, from a colour not known, unless it has
@@ -64,7 +77,9 @@ class ChangedPixels {
         overflowed_ = false;
     }
 
-    std::vector<PixelChange> entries_; // the colour before the change
+    // The notes, apart, so that a drawing loop writes each with two plain stores.
+    std::vector<std::uint32_t> indices_;
+    std::vector<TColor> befores_;
     std::vector<PixelChange> changes_; // the colour after
     std::size_t capacity_ = 0;
     std::size_t count_ = 0;

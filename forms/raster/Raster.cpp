@@ -383,19 +383,20 @@ void Surface::FillRect(TRect rect, TColor color) {
     const int bottom = std::min(rect.Bottom, height_);
     if (left >= right || top >= bottom)
         return;
-    // An area larger than the log's room is no longer worth noting pixel by pixel.
-    if (log_ != nullptr &&
-        !log_->HasRoomFor(std::size_t(right - left) * std::size_t(bottom - top))) {
+    // An area larger than the log's room is no longer worth noting pixel by pixel; within the
+    // room, the log has room for every pixel the fill may change.
+    const std::size_t area = std::size_t(right - left) * std::size_t(bottom - top);
+    if (log_ != nullptr && !log_->HasRoomFor(area)) {
         log_->GiveUp();
-        for (int y = top; y < bottom; ++y) {
-            const auto row = pixels_.begin() + std::ptrdiff_t(y) * width_;
-            std::fill(row + left, row + right, color);
-        }
+        PlainPen pen(pixels_.data(), color);
+        for (int y = top; y < bottom; ++y)
+            pen.SetRow(Index(left, y), Index(right, y));
         return;
     }
-    for (int y = top; y < bottom; ++y)
-        for (std::size_t i = Index(left, y), end = Index(right, y); i < end; ++i)
-            SetInside(i, color);
+    WriteInside(color, [&](auto& pen, std::size_t) {
+        for (int y = top; y < bottom; ++y)
+            pen.SetRow(Index(left, y), Index(right, y));
+    });
 }
 
 void Surface::Blit(const Surface& source, int x, int y) {

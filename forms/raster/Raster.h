@@ -17,7 +17,9 @@
 #include "forms/Types.h"
 #include "forms/raster/ChangedPixels.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -126,6 +128,9 @@ class PlainPen {
   public:
     PlainPen(TColor* pixels, TColor color) : pixels_(pixels), color_(color) {}
     void Set(std::size_t index) { pixels_[index] = color_; }
+    void SetRow(std::size_t first, std::size_t end) {
+        std::fill(pixels_ + first, pixels_ + end, color_);
+    }
 
   private:
     TColor* pixels_;
@@ -134,24 +139,45 @@ class PlainPen {
 
 class NotingPen {
   public:
-    NotingPen(TColor* pixels, PixelChange* notes, TColor color)
-        : pixels_(pixels), notes_(notes), color_(color), marked_(color | Surface::kNoted) {}
+    NotingPen(TColor* pixels, const NoteRoom& room, TColor color)
+        : pixels_(pixels), indices_(room.indices), colors_(room.colors), used_(room.used),
+          color_(color), marked_(color | Surface::kNoted) {}
     void Set(std::size_t index) {
         const TColor pixel = pixels_[index];
         if ((pixel & Surface::kColorBits) == color_)
             return;
         if ((pixel & Surface::kNoted) == 0) {
-            notes_->index = std::uint32_t(index);
-            notes_->color = pixel;
-            ++notes_;
+            indices_[used_] = std::uint32_t(index);
+            colors_[used_] = pixel;
+            ++used_;
         }
         pixels_[index] = marked_;
     }
-    const PixelChange* NotesEnd() const { return notes_; }
+    // Pixels first..end-1 of a row. A fill mostly covers pixels of its colour already (the
+    // bicycle's erase box, the wheels' black): four at a time are passed over when they all are.
+    void SetRow(std::size_t first, std::size_t end) {
+        constexpr std::uint64_t kPairBits = std::uint64_t(Surface::kColorBits) * 0x100000001u;
+        const std::uint64_t pair = std::uint64_t(color_) * 0x100000001u;
+        std::size_t i = first;
+        for (; i + 4 <= end; i += 4) {
+            std::uint64_t low, high;
+            std::memcpy(&low, pixels_ + i, sizeof low);
+            std::memcpy(&high, pixels_ + i + 2, sizeof high);
+            if ((((low ^ pair) | (high ^ pair)) & kPairBits) == 0)
+                continue;
+            for (std::size_t k = i; k < i + 4; ++k)
+                Set(k);
+        }
+        for (; i < end; ++i)
+            Set(i);
+    }
+    std::size_t Used() const { return used_; }
 
   private:
     TColor* pixels_;
-    PixelChange* notes_;
+    std::uint32_t* indices_;
+    TColor* colors_;
+    std::size_t used_;
     TColor color_;
     TColor marked_;
 };
@@ -160,6 +186,10 @@ class CheckedPen {
   public:
     CheckedPen(Surface& surface, TColor color) : surface_(surface), color_(color) {}
     void Set(std::size_t index) { surface_.SetInside(index, color_); }
+    void SetRow(std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i)
+            Set(i);
+    }
 
   private:
     Surface& surface_;
@@ -168,14 +198,14 @@ class CheckedPen {
 
 template <class Loop> void Surface::WriteInside(TColor color, Loop&& loop) {
     constexpr std::size_t kAny = ~std::size_t(0);
-    const std::span<PixelChange> room = log_ != nullptr ? log_->Room() : std::span<PixelChange>();
+    const NoteRoom room = log_ != nullptr ? log_->Room() : NoteRoom{};
     if (log_ == nullptr) {
         PlainPen pen(pixels_.data(), color);
         loop(pen, kAny);
-    } else if (!room.empty()) {
-        NotingPen pen(pixels_.data(), room.data(), color);
-        loop(pen, room.size());
-        log_->NotedUpTo(pen.NotesEnd());
+    } else if (room.used < room.capacity) {
+        NotingPen pen(pixels_.data(), room, color);
+        loop(pen, room.capacity - room.used);
+        log_->NotedUpTo(pen.Used());
     } else {
         CheckedPen pen(*this, color);
         loop(pen, kAny);
