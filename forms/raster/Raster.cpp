@@ -194,6 +194,10 @@ bool MinorWithin(const Line& line, Int extent) {
 // A run of count pixels from index on, stride apart; returns the index after it.
 template <class Pen>
 [[gnu::always_inline]] inline Int Run(Pen& pen, Int index, Int count, Int stride) {
+    if (stride == 1) {
+        pen.SetRow(std::size_t(index), std::size_t(index + count));
+        return index + count;
+    }
     for (const Int end = index + count * stride; index != end; index += stride)
         pen.Set(std::size_t(index));
     return index;

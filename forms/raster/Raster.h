@@ -18,6 +18,7 @@
 #include "forms/raster/ChangedPixels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -153,11 +154,15 @@ class NotingPen {
         }
         pixels_[index] = marked_;
     }
-    // Pixels first..end-1 of a row. A fill mostly covers pixels of its colour already (the
-    // bicycle's erase box, the wheels' black): four at a time are passed over when they all are.
+    // Pixels first..end-1 of a row, four at a time where they all hold one value: a fill mostly
+    // covers pixels of its colour already (the bicycle's erase box, the wheels' black), and a
+    // flat stretch of the line is one colour, unmarked where the erase finds it, marked where
+    // the draw finds the erase's black.
     void SetRow(std::size_t first, std::size_t end) {
-        constexpr std::uint64_t kPairBits = std::uint64_t(Surface::kColorBits) * 0x100000001u;
-        const std::uint64_t pair = std::uint64_t(color_) * 0x100000001u;
+        constexpr std::uint64_t kPair = 0x100000001u;
+        constexpr std::uint64_t kPairBits = std::uint64_t(Surface::kColorBits) * kPair;
+        const std::uint64_t pair = std::uint64_t(color_) * kPair;
+        const std::uint64_t markedPair = std::uint64_t(marked_) * kPair;
         std::size_t i = first;
         for (; i + 4 <= end; i += 4) {
             std::uint64_t low, high;
@@ -165,6 +170,22 @@ class NotingPen {
             std::memcpy(&high, pixels_ + i + 2, sizeof high);
             if ((((low ^ pair) | (high ^ pair)) & kPairBits) == 0)
                 continue;
+            if (std::endian::native == std::endian::little && low == high &&
+                std::uint32_t(low) == std::uint32_t(low >> 32)) {
+                if ((low & (std::uint64_t(Surface::kNoted) * kPair)) == 0) {
+                    // Indices i, i + 1 and i + 2, i + 3 in the low and high halves.
+                    const std::uint64_t indices = std::uint64_t(i) * kPair + (kPair - 1);
+                    const std::uint64_t next = indices + 2 * kPair;
+                    std::memcpy(indices_ + used_, &indices, sizeof indices);
+                    std::memcpy(indices_ + used_ + 2, &next, sizeof next);
+                    std::memcpy(colors_ + used_, &low, sizeof low);
+                    std::memcpy(colors_ + used_ + 2, &high, sizeof high);
+                    used_ += 4;
+                }
+                std::memcpy(pixels_ + i, &markedPair, sizeof markedPair);
+                std::memcpy(pixels_ + i + 2, &markedPair, sizeof markedPair);
+                continue;
+            }
             for (std::size_t k = i; k < i + 4; ++k)
                 Set(k);
         }
