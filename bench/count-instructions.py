@@ -20,6 +20,8 @@ import sys
 import tempfile
 import time
 
+from measuring import print_table
+
 FRAME_HANDLER = "TMain::TimerMalujTimer("
 
 # What a row counts: the inclusive instructions of the functions whose names begin so, summed.
@@ -28,7 +30,9 @@ ROWS = [
     ("the frame (TimerMalujTimer: erase, step, draw)", [FRAME_HANDLER]),
     ("  of it, raster::DrawLine", ["forms::raster::DrawLine("]),
     ("  of it, raster::DrawPolyline", ["forms::raster::DrawPolyline("]),
-    ("  of it, LandscapeCorners", ["tavik::LandscapeCorners("]),
+    # the corners kept from frame to frame, or, in builds before them, found anew
+    ("  of it, the landscape's corners",
+     ["tavik::LandscapeLine::CornersOf(", "tavik::LandscapeCorners("]),
     ("the change record (ChangedPixels::Take)", ["forms::raster::ChangedPixels::Take("]),
     ("the present (x11 Present)", ["forms::x11::(anonymous namespace)::Present("]),
     ("  of it, Image::PutPoints", ["forms::x11::Image::PutPoints("]),
@@ -168,15 +172,11 @@ def main():
           f"frames {skip + 1} to {skip + options.frames}, inclusive counts over the frames.")
     print()
     names = ["tavik"] + [f"compare {i + 1}" for i in range(len(options.compare))]
-    header = f"{'per frame':48}" + "".join(f" {name:>12}" for name in names)
-    print(header)
-    print("-" * len(header))
-    for i, (label, _) in enumerate(ROWS):
-        print(f"{label:48}" + "".join(f" {thousands(r[0][i]):>12}" for r in results))
-    print(f"{'frame + change record + present':48}" +
-          "".join(f" {thousands(sum(r[0][i] for i in GOAL_ROWS)):>12}" for r in results))
-    print(f"{'everything the process ran':48}" +
-          "".join(f" {thousands(r[1]):>12}" for r in results))
+    rows = [[label] + [thousands(r[0][i]) for r in results] for i, (label, _) in enumerate(ROWS)]
+    rows.append(["frame + change record + present"] +
+                [thousands(sum(r[0][i] for i in GOAL_ROWS)) for r in results])
+    rows.append(["everything the process ran"] + [thousands(r[1]) for r in results])
+    print_table([("per frame", 48, "")] + [(name, 12, "") for name in names], rows)
     for name, program in zip(names, programs):
         print(f"{name}: {program}")
     print()

@@ -11,8 +11,8 @@ import os
 
 from measuring import (CHANGED, FLOOR_CAPTION, REQUESTS, SAVER_CAPTION, SENT, Program,
                        log_files, log_sources, logged_figures, median_cpu, median_or_nan,
-                       note_presents, note_ticks, per_frame, print_goals, print_header,
-                       print_heading, run_once, short_path, take_turns, tick_figures,
+                       note_presents, note_ticks, per_frame, print_goals, print_heading,
+                       print_table, run_once, short_path, take_turns, tick_figures,
                        write_figures)
 
 HACKS = "/usr/libexec/xscreensaver"
@@ -114,19 +114,21 @@ def report(options, programs, load_before, ticks_of, presents_of):
         load_before,
         "CPU in ms per second: the program's and the X server's apart, and their sum. "
         "Pixels per frame: as the backend counted them.")
-    print_header(f"{'program':44} {'prog':>6} {'Xvfb':>6} {'total':>6} {'ticks/s':>8} "
-                 f"{'med ms':>7} {'p99 ms':>7} {'B/tick':>7} {'req/fr':>7} {'changed':>8} "
-                 f"{'sent':>8} {'sent/ch':>7} {'gone ms':>8}")
+    columns = [("program", 44, ""), ("prog", 6, ".1f"), ("Xvfb", 6, ".1f"), ("total", 6, ".1f"),
+               ("ticks/s", 8, ".2f"), ("med ms", 7, ".2f"), ("p99 ms", 7, ".2f"),
+               ("B/tick", 7, ".1f"), ("req/fr", 7, ".1f"), ("changed", 8, ".0f"),
+               ("sent", 8, ".0f"), ("sent/ch", 7, ".2f"), ("gone ms", 8, ".1f")]
+    rows = []
     for program in programs:
         label, (rate, med, p99, allocated), presents = logged_figures(program, ticks_of,
                                                                       presents_of)
         changed = per_frame(presents, CHANGED)
         sent = per_frame(presents, SENT)
-        print(f"{label:44} {median_cpu(program, [PROGRAM]):6.1f} "
-              f"{median_cpu(program, [XVFB]):6.1f} {total(program):6.1f} {rate:8.2f} "
-              f"{med:7.2f} {p99:7.2f} {allocated:7.1f} {per_frame(presents, REQUESTS):7.1f} "
-              f"{changed:8.0f} {sent:8.0f} {sent / changed if changed else float('nan'):7.2f} "
-              f"{median_or_nan(program.gone):8.1f}")
+        rows.append([label, median_cpu(program, [PROGRAM]), median_cpu(program, [XVFB]),
+                     total(program), rate, med, p99, allocated, per_frame(presents, REQUESTS),
+                     changed, sent, sent / changed if changed else float("nan"),
+                     median_or_nan(program.gone)])
+    print_table(columns, rows)
     print("* ticks and allocations, and presents where it logs none, from the tick-logging copy: "
           "`tavik` carries no log.")
     print()

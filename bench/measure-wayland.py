@@ -17,8 +17,8 @@ import time
 
 from measuring import (CHANGED, FLOOR_CAPTION, REQUESTS, SAVER_CAPTION, SENT, Program,
                        log_files, log_sources, logged_figures, measure_cpu, median_cpu,
-                       note_presents, note_ticks, print_header, print_heading,
-                       take_turns, write_figures)
+                       note_presents, note_ticks, print_heading, print_table, take_turns,
+                       write_figures)
 
 PROGRAM, COMPOSITOR = 0, 1
 
@@ -113,21 +113,22 @@ def report(options, programs, load_before, ticks_of, presents_of):
         f"CPU in ms per second: the program's and {options.compositor}'s apart, and their sum. "
         "Pixels per frame, in the buffer's: "
         "as the Wayland backend counted them; committed = damaged in the commit.")
-    print_header(f"{'program':30} {'prog':>6} {options.compositor[:6]:>6} {'total':>6} {'ticks/s':>8} "
-                 f"{'med ms':>7} {'p99 ms':>7} {'B/tick':>7} {'rects/fr':>8} {'changed':>8} "
-                 f"{'committed':>9} {'com/ch':>7} {'held':>6}")
+    columns = [("program", 30, ""), ("prog", 6, ".1f"), (options.compositor[:6], 6, ".1f"),
+               ("total", 6, ".1f"), ("ticks/s", 8, ".2f"), ("med ms", 7, ".2f"),
+               ("p99 ms", 7, ".2f"), ("B/tick", 7, ".1f"), ("rects/fr", 8, ".1f"),
+               ("changed", 8, ".0f"), ("committed", 9, ".0f"), ("com/ch", 7, ".2f"),
+               ("held", 6, ".1%")]
+    rows = []
     for program in programs:
         label, (rate, med, p99, allocated), presents = logged_figures(program, ticks_of,
                                                                       presents_of)
         changed = per_changed_frame(presents, CHANGED)
         committed = per_changed_frame(presents, SENT)
-        print(f"{label:30} {median_cpu(program, [PROGRAM]):6.1f} "
-              f"{median_cpu(program, [COMPOSITOR]):6.1f} "
-              f"{median_cpu(program, [PROGRAM, COMPOSITOR]):6.1f} "
-              f"{rate:8.2f} {med:7.2f} {p99:7.2f} "
-              f"{allocated:7.1f} {per_changed_frame(presents, REQUESTS):8.1f} {changed:8.0f} "
-              f"{committed:9.0f} {committed / changed if changed else float('nan'):7.2f} "
-              f"{held_back(presents):6.1%}")
+        rows.append([label, median_cpu(program, [PROGRAM]), median_cpu(program, [COMPOSITOR]),
+                     median_cpu(program, [PROGRAM, COMPOSITOR]), rate, med, p99, allocated,
+                     per_changed_frame(presents, REQUESTS), changed, committed,
+                     committed / changed if changed else float("nan"), held_back(presents)])
+    print_table(columns, rows)
     print("* ticks and allocations, and presents, from the tick-logging copy: `tavik` carries no "
           "log.")
     print()

@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 from measuring import (FLOOR_CAPTION, SAVER_CAPTION, Program, log_files, median_cpu,
-                       median_or_nan, note_ticks, print_goals, print_header, print_heading,
+                       median_or_nan, note_ticks, print_goals, print_heading, print_table,
                        run_once, short_path, take_turns, tick_figures)
 
 PROGRAM, WINESERVER, XVFB = 0, 1, 2
@@ -111,19 +111,20 @@ def report(options, programs, ticks_of, load_before):
         f"Xvfb at {options.size}: {options.rounds} rounds of {options.seconds:g} s each, "
         f"programs alternating; medians over the rounds.", load_before,
         "CPU in ms per second of saving (program + wineserver; Xvfb apart).")
-    print_header(f"{'program':36} {'program':>8} {'wsrv':>6} {'total':>7} {'Xvfb':>7} "
-                 f"{'ticks/s':>8} {'med ms':>7} {'p99 ms':>7} {'B/tick':>7} {'gone ms':>8} "
-                 f"{'exit ms':>8}")
+    columns = [("program", 36, ""), ("program", 8, ".1f"), ("wsrv", 6, ".1f"),
+               ("total", 7, ".1f"), ("Xvfb", 7, ".1f"), ("ticks/s", 8, ".2f"),
+               ("med ms", 7, ".2f"), ("p99 ms", 7, ".2f"), ("B/tick", 7, ".1f"),
+               ("gone ms", 8, ".1f"), ("exit ms", 8, ".1f")]
+    rows = []
     for program in programs:
         source = ticks_of[program]
         rate, med, p99, allocated = tick_figures(source)
-        label = program.label + (" *" if source is not program else "")
-        print(f"{label:36} {median_cpu(program, [PROGRAM]):8.1f} "
-              f"{median_cpu(program, [WINESERVER]):6.1f} "
-              f"{median_cpu(program, [PROGRAM, WINESERVER]):7.1f} "
-              f"{median_cpu(program, [XVFB]):7.1f} {rate:8.2f} {med:7.2f} {p99:7.2f} "
-              f"{allocated:7.1f} {median_or_nan(program.gone):8.1f} "
-              f"{median_or_nan(program.exited):8.1f}")
+        rows.append([program.label + (" *" if source is not program else ""),
+                     median_cpu(program, [PROGRAM]), median_cpu(program, [WINESERVER]),
+                     median_cpu(program, [PROGRAM, WINESERVER]), median_cpu(program, [XVFB]),
+                     rate, med, p99, allocated, median_or_nan(program.gone),
+                     median_or_nan(program.exited)])
+    print_table(columns, rows)
     print("* ticks and allocations from the tick-logging copy of the saver: Tavik.scr "
           "carries no log.")
     print()

@@ -298,9 +298,19 @@ def print_heading(title, load_before, explanations):
     print()
 
 
-def print_header(header):
+def print_table(columns, rows):
+    """The measurements' one table: columns as (heading, width, format), the first left-aligned
+    and the rest right-aligned one space apart, a rule under the headings, and rows of values,
+    each in its column's format."""
+    def line(cells):
+        return " ".join(f"{cell:{'<' if i == 0 else '>'}{width}{form if i else ''}}"
+                        for i, (cell, (_, width, form)) in enumerate(zip(cells, columns)))
+    header = " ".join(f"{heading:{'<' if i == 0 else '>'}{width}}"
+                      for i, (heading, width, _) in enumerate(columns))
     print(header)
     print("-" * len(header))
+    for row in rows:
+        print(line(row))
 
 
 def print_goals(goals):
