@@ -28,12 +28,10 @@ void TMain::AdvanceLandscape() {
 }
 
 // A landscape that serves a width holds at least max(width, 1) + 1 columns, so corners for as
-// many columns as the landscape holds are enough for any width it serves. Both grow together, and
-// only when the window has grown: a frame on a window of unchanged size allocates nothing.
-void TMain::FitLandscape(int width) {
-    tavik::GrowLandscape(Heights, width);
-    Line.Fit(Heights.size());
-}
+// many columns as the landscape holds are enough for any width it serves. The landscape grows
+// here and its line's room with the next corners, both only when the window has grown: a frame on
+// a window of unchanged size allocates nothing.
+void TMain::FitLandscape(int width) { tavik::GrowLandscape(Heights, width); }
 
 // The line runs one column past the right edge, and at least one segment is drawn. It goes to
 // the window in one polyline through its corners: the same pixels as a LineTo to every column,

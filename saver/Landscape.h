@@ -55,13 +55,11 @@ std::size_t LandscapeCorners(const Heights& heights, int width, std::span<forms:
 // Either is seen by comparing the heights with those the corners were found for.
 class LandscapeLine {
   public:
-    // Room for a landscape of that many columns. Allocates, only when it grows.
-    void Fit(std::size_t columns);
-    // The same corners as LandscapeCorners; heights holds no more columns than fitted.
+    // The same corners as LandscapeCorners. Allocates only when the landscape has grown; asked
+    // once before the first frame, it has the room for them from then on.
     std::span<const forms::TPoint> CornersOf(const Heights& heights, int width);
 
   private:
-    std::size_t MovedCorners(const Heights& heights, std::size_t last);
     std::vector<forms::TPoint> corners_;
     std::size_t count_ = 0;
     Heights from_; // columns 0..last of the heights the corners were found for

@@ -152,7 +152,6 @@ TEST(LandscapeLine, KeptCornersAreThoseOfTheHeightsAskedFor) {
     for (const Case& c : cases) {
         Heights heights(std::size_t(c.width) + tavik::kSpareColumns, c.height / 2);
         tavik::LandscapeLine line;
-        line.Fit(heights.size());
         std::vector<forms::TPoint> expected(heights.size());
         Random random;
         std::int32_t slope = 0;

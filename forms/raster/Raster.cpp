@@ -203,27 +203,14 @@ template <class Pen>
     return index;
 }
 
-// A line whose ends both lie on the surface lights only pixels there (the box of its ends holds
-// them all), so it is walked without clipping, by pixel index, from step 0, where the error term
-// needs no division. Straight and exactly diagonal lines are one run; a line whose minor
-// coordinate moves once (one column of the landscape, steeper than a diagonal) two, the second
-// from the step where the walk's error would first move it. The pen writes the pixels
-// (Surface::WriteInside); inlined, it keeps its state in registers along a whole polyline.
+// A line from index along its major axis, which it steps length times, moving minor times along
+// the other: straight and exactly diagonal lines are one run; a line whose minor coordinate moves
+// once (one column of the landscape, steeper than a diagonal) two, the second from the step where
+// the walk's error would first move it; the rest is the walk, from step 0, where the error term
+// needs no division.
 template <class Pen>
-[[gnu::always_inline]] inline void WalkInside(Pen& pen, Int width, TPoint from, TPoint to) {
-    const Int dx = Int(to.x) - from.x;
-    const Int dy = Int(to.y) - from.y;
-    const Int adx = dx < 0 ? -dx : dx;
-    const Int ady = dy < 0 ? -dy : dy;
-    const bool xMajor = adx > ady;
-    const Int length = xMajor ? adx : ady;
-    const Int minor = xMajor ? ady : adx;
-    const Int xStride = dx < 0 ? -1 : 1;
-    const Int yStride = dy < 0 ? -width : width;
-    const Int majorStride = xMajor ? xStride : yStride;
-    const Int minorStride = xMajor ? yStride : xStride;
-    const Int bias = (xMajor ? dy : dx) < 0 ? 1 : 0; // see Line
-    Int index = Int(from.y) * width + from.x;
+[[gnu::always_inline]] inline void WalkMajor(Pen& pen, Int index, Int length, Int minor,
+                                             Int majorStride, Int minorStride, Int bias) {
     if (minor == 0 || minor == length) {
         Run(pen, index, length, minor == 0 ? majorStride : majorStride + minorStride);
         return;
@@ -249,9 +236,38 @@ template <class Pen>
     }
 }
 
-// The most pixels a line can light: one a step.
-std::size_t StepsOf(TPoint from, TPoint to) {
-    return std::size_t(std::max(std::abs(Int(to.x) - from.x), std::abs(Int(to.y) - from.y)));
+// A line whose ends both lie on the surface lights only pixels there (the box of its ends holds
+// them all), so it is walked without clipping, by pixel index; false, with nothing drawn, when it
+// may light more pixels than room, which it counts down. The signs are decided by branches, which
+// a polyline of the landscape, all rightward, always takes the same way. The pen writes the pixels
+// (Surface::WriteInside); inlined, it keeps its state in registers along a whole polyline.
+template <class Pen>
+[[gnu::always_inline]] inline bool WalkInside(Pen& pen, Int width, TPoint from, TPoint to,
+                                              std::size_t& room) {
+    Int dx = Int(to.x) - from.x;
+    Int dy = Int(to.y) - from.y;
+    Int xStride = 1;
+    Int yStride = width;
+    if (dx < 0) {
+        dx = -dx;
+        xStride = -1;
+    }
+    Int bias = 0; // see Line: a tie goes to the smaller minor coordinate
+    if (dy < 0) {
+        dy = -dy;
+        yStride = -width;
+        bias = 1;
+    }
+    const Int index = Int(from.y) * width + from.x;
+    const std::size_t steps = std::size_t(std::max(dx, dy));
+    if (steps > room)
+        return false;
+    room -= steps;
+    if (dx > dy)
+        WalkMajor(pen, index, dx, dy, xStride, yStride, bias);
+    else
+        WalkMajor(pen, index, dy, dx, yStride, xStride, xStride < 0 ? 1 : 0);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -436,9 +452,7 @@ void DrawLine(Surface& surface, TPoint from, TPoint to, TColor pen) {
     if (surface.Contains(from.x, from.y) && surface.Contains(to.x, to.y)) {
         bool drawn = false;
         surface.WriteInside(pen, [&](auto& p, std::size_t room) {
-            drawn = StepsOf(from, to) <= room;
-            if (drawn)
-                WalkInside(p, surface.Width(), from, to);
+            drawn = WalkInside(p, surface.Width(), from, to, room);
         });
         if (drawn)
             return;
@@ -474,13 +488,9 @@ void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen) 
     std::size_t walked = 1;
     if (inside >= 2) {
         surface.WriteInside(pen, [&](auto& p, std::size_t room) {
-            for (; walked < inside; ++walked) {
-                const std::size_t steps = StepsOf(points[walked - 1], points[walked]);
-                if (steps > room)
+            for (; walked < inside; ++walked)
+                if (!WalkInside(p, surface.Width(), points[walked - 1], points[walked], room))
                     return;
-                room -= steps;
-                WalkInside(p, surface.Width(), points[walked - 1], points[walked]);
-            }
         });
     }
     for (; walked < points.size(); ++walked)
