@@ -1,6 +1,7 @@
 // The simulated raster against pictures GDI drew for the same calls: '.' is untouched paper,
 // 'P' the pen and 'b' the brush.
 #include "forms/raster/Raster.h"
+#include "forms/raster/SoftwareWindow.h"
 #include "tools/measuring/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,30 @@ TEST(Raster, ClippingKeepsExactlyTheVisiblePixelsOfTheWholeLine) {
         const Surface expected = WalkEveryStep(23, 17, from, to);
         EXPECT_NE(ToPicture(expected), ToPicture(Surface(23, 17, kPaper)));
         EXPECT_TRUE(SamePixels(surface, expected));
+    }
+}
+
+// Lines whose ends both lie on the surface are walked in runs, by pixel index, without the
+// clipping walk: every such line between two pixels of a surface, on its own and on a window that
+// records what it changes, lights what the Bresenham loop lights step by step.
+TEST(Raster, LinesWithinTheSurfaceLightWhatTheWalkLights) {
+    constexpr int kSide = 9;
+    forms::raster::SoftwareWindow window;
+    window.Resize(kSide, kSide, kPaper);
+    for (int from = 0; from < kSide * kSide; ++from) {
+        for (int to = 0; to < kSide * kSide; ++to) {
+            const TPoint a{from % kSide, from / kSide}, b{to % kSide, to / kSide};
+            SCOPED_TRACE(Describe(a, b));
+            const Surface expected = WalkEveryStep(kSide, kSide, a, b);
+            Surface plain(kSide, kSide, kPaper);
+            forms::raster::DrawLine(plain, a, b, kPen);
+            ASSERT_TRUE(SamePixels(plain, expected));
+            window.FillRect({0, 0, kSide, kSide}, kPaper);
+            window.TakeChanges();
+            window.DrawLine(a, b, kPen);
+            window.TakeChanges();
+            ASSERT_TRUE(SamePixels(window.Client(), expected));
+        }
     }
 }
 
