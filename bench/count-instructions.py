@@ -30,9 +30,7 @@ ROWS = [
     ("the frame (TimerMalujTimer: erase, step, draw)", [FRAME_HANDLER]),
     ("  of it, raster::DrawLine", ["forms::raster::DrawLine("]),
     ("  of it, raster::DrawPolyline", ["forms::raster::DrawPolyline("]),
-    # the corners kept from frame to frame, or, in builds before them, found anew
-    ("  of it, the landscape's corners",
-     ["tavik::LandscapeLine::CornersOf(", "tavik::LandscapeCorners("]),
+    ("  of it, LandscapeCorners", ["tavik::LandscapeCorners("]),
     ("the change record (ChangedPixels::Take)", ["forms::raster::ChangedPixels::Take("]),
     ("the present (x11 Present)", ["forms::x11::(anonymous namespace)::Present("]),
     ("  of it, Image::PutPoints", ["forms::x11::Image::PutPoints("]),

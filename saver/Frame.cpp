@@ -28,21 +28,24 @@ void TMain::AdvanceLandscape() {
 }
 
 // A landscape that serves a width holds at least max(width, 1) + 1 columns, so corners for as
-// many columns as the landscape holds are enough for any width it serves. The landscape grows
-// here and its line's room with the next corners, both only when the window has grown: a frame on
-// a window of unchanged size allocates nothing.
-void TMain::FitLandscape(int width) { tavik::GrowLandscape(Heights, width); }
+// many columns as the landscape holds are enough for any width it serves. Both grow together, and
+// only when the window has grown: a frame on a window of unchanged size allocates nothing.
+void TMain::FitLandscape(int width) {
+    tavik::GrowLandscape(Heights, width);
+    if (LineCorners.size() < Heights.size())
+        LineCorners.resize(Heights.size());
+}
 
 // The line runs one column past the right edge, and at least one segment is drawn. It goes to
 // the window in one polyline through its corners: the same pixels as a LineTo to every column,
-// for a fraction of the window system's work. The erase pass draws the corners the last draw pass
-// found, and the draw pass mostly those moved left.
+// for a fraction of the window system's work.
 void TMain::DrawLandscape(TColor color) {
     TCanvas& canvas = *Canvas();
     canvas.Pen.Color = color;
     int width = Main->Width();
     FitLandscape(width);
-    canvas.Polyline(Line.CornersOf(Heights, width));
+    std::size_t count = tavik::LandscapeCorners(Heights, width, LineCorners);
+    canvas.Polyline(std::span(LineCorners).first(count));
 }
 
 // The frame is one polyline: with the one-pixel pen it lights the same pixels as a LineTo to

@@ -49,23 +49,6 @@ std::int32_t StepLandscape(Heights& heights, std::int32_t slope, int width, int 
 // pixels as a LineTo to every column. Returns the number of corners.
 std::size_t LandscapeCorners(const Heights& heights, int width, std::span<forms::TPoint> corners);
 
-// The corners of the landscape line, kept from one use to the next: the erase pass draws the line
-// the last draw pass drew, and a step moves the heights kScroll columns left and makes only the
-// columns at the right edge anew, so that most of the next corners are the last ones moved left.
-// Either is seen by comparing the heights with those the corners were found for.
-class LandscapeLine {
-  public:
-    // The same corners as LandscapeCorners. Allocates only when the landscape has grown; asked
-    // once before the first frame, it has the room for them from then on.
-    std::span<const forms::TPoint> CornersOf(const Heights& heights, int width);
-
-  private:
-    std::vector<forms::TPoint> corners_;
-    std::size_t count_ = 0;
-    Heights from_; // columns 0..last of the heights the corners were found for
-    int width_ = -1;
-};
-
 // Makes room for a window that has become wider than the landscape holds: the new columns
 // continue the line at its last height. Allocates only when the window has grown.
 void GrowLandscape(Heights& heights, int width);

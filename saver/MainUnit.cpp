@@ -51,7 +51,7 @@ void TMain::StartSaver() {
     SetWindowState(wsMaximized);
     SetFormStyle(fsStayOnTop);
     Heights.assign(std::size_t(Main->Width()) + tavik::kSpareColumns, 0);
-    Line.CornersOf(Heights, Main->Width()); // room for them before the first frame
+    LineCorners.assign(Heights.size(), {});
     Label1->SetVisible(false);
     SetColor(clBlack);
 

@@ -37,10 +37,10 @@ class TMain : public forms::TForm {
     forms::TCursor SavedCursor = 0; // the window's cursor at activation
     std::int32_t StartX = 0;        // pointer position when the saver started
     std::int32_t StartY = 0;
-    tavik::Heights Heights;    // the landscape's row for each column
-    std::int32_t Slope = 0;    // the landscape's carried bend
-    tavik::Random Random;      // the landscape's random source
-    tavik::LandscapeLine Line; // the landscape line's corners
+    tavik::Heights Heights;                 // the landscape's row for each column
+    std::int32_t Slope = 0;                 // the landscape's carried bend
+    tavik::Random Random;                   // the landscape's random source
+    std::vector<forms::TPoint> LineCorners; // the landscape line's corners, one per column
 
   private:
     void StartSaver();

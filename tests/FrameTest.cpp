@@ -347,8 +347,8 @@ TEST(Frame, LandscapeGrowsWithTheScreen) {
 }
 
 // From the first frame on, a frame allocates nothing. A window that grows past the landscape's
-// spare columns has the next frame grow the landscape, its line's corners and the heights they
-// were found for, once each, and the frames after it allocate nothing again.
+// spare columns has the next frame grow the landscape and its line's corners, once each, and the
+// frames after it allocate nothing again.
 TEST(Frame, AllocatesNothing) {
     using tavik::measuring::Allocations;
     RunningSaver saver(640, 480, 0);
@@ -360,7 +360,7 @@ TEST(Frame, AllocatesNothing) {
     saver.program.World().Pump(); // the window system's own work, before the next frame
     before = Allocations();
     saver.Frames(1);
-    EXPECT_EQ(Allocations() - before, 3u) << "the landscape, its corners and their heights";
+    EXPECT_EQ(Allocations() - before, 2u) << "the landscape and its corners";
     EXPECT_EQ(saver.program.Form().Width(), 800);
     before = Allocations();
     saver.Frames(50);

@@ -140,36 +140,3 @@ TEST(Landscape, GrowsWithTheWindowAtItsLastHeight) {
     EXPECT_EQ(heights[740], 250);
     EXPECT_EQ(heights[819], 250);
 }
-
-// The kept corners are LandscapeCorners' for whatever heights they are asked for: the same heights
-// again (the erase pass), the heights after a step (the draw pass), heights changed in some other
-// way, and another width.
-TEST(LandscapeLine, KeptCornersAreThoseOfTheHeightsAskedFor) {
-    struct Case {
-        int width;
-        int height;
-    } cases[] = {{1, 100}, {9, 100}, {10, 100}, {11, 60}, {300, 25}, {640, 480}, {1920, 1080}};
-    for (const Case& c : cases) {
-        Heights heights(std::size_t(c.width) + tavik::kSpareColumns, c.height / 2);
-        tavik::LandscapeLine line;
-        std::vector<forms::TPoint> expected(heights.size());
-        Random random;
-        std::int32_t slope = 0;
-        auto check = [&](int width, const char* what, int step) {
-            std::size_t count = tavik::LandscapeCorners(heights, width, expected);
-            std::span<const forms::TPoint> kept = line.CornersOf(heights, width);
-            ASSERT_EQ(std::vector<forms::TPoint>(kept.begin(), kept.end()),
-                      std::vector<forms::TPoint>(expected.begin(), expected.begin() + count))
-                << c.width << "x" << c.height << ", " << what << " at step " << step;
-        };
-        for (int step = 0; step < 400; ++step) {
-            check(c.width, "the erase", step);
-            slope = StepLandscape(heights, slope, c.width, c.height, std::int32_t(random.Draw(41)));
-            if (step % 97 == 50)
-                heights[std::size_t(step % c.width)] += 3;
-            check(c.width, "the draw", step);
-        }
-        check(std::max(c.width - 3, 1), "a narrower window", 400);
-        check(c.width, "the width again", 400);
-    }
-}
