@@ -42,12 +42,17 @@ if wine_host_runs_i386; then
   packages+=(wine32:i386)
 fi
 
-# not_installed PACKAGE...: those of them not installed.
+# not_installed PACKAGE...: those of them not installed for this machine's architecture (or for
+# all), or for the one a name gives (wine32:i386). A package installed for two, as Mesa's is
+# beside 32-bit Wine, has a line for each.
+native_arch=$(dpkg --print-architecture)
 not_installed() {
-  local package status
+  local package arch
   for package in "$@"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || echo "$package"
+    arch=$native_arch
+    [[ $package == *:* ]] && arch=${package#*:}
+    dpkg-query -W -f='${Status} ${Architecture}\n' "$package" 2>/dev/null |
+      grep -qxE "install ok installed ($arch|all)" || echo "$package"
   done
 }
 mapfile -t missing < <(not_installed "${packages[@]}")
