@@ -24,25 +24,30 @@ windows_path() {
     echo "Z:${path//\//\\}"
 }
 
-# probe ARGS...: the probe's answer, key=value lines (its console writes CR LF). The answer goes
-# through a file, not a pipe: a program the probe starts gets copies of Wine's open descriptors,
-# and a pipe it holds would keep a reader waiting for as long as that program runs. Under load,
-# Wine now and then fails to start a program at all; a probe that answered nothing is started
-# again, twice at most, and what Wine said goes to the test's log. Every command of the probe
-# either answers before it acts or only reads, so starting it again is safe.
-probe_answer=$(mktemp)
-probe_errors=$(mktemp)
-probe() {
-    local attempt status
+# wine_answer SECONDS PATTERN PROGRAM ARGS...: what a Wine program wrote (its console writes CR
+# LF), for one that only reads or answers before it acts. The answer goes through a file, not a
+# pipe: a program it starts gets copies of Wine's open descriptors, and a pipe it holds would keep
+# a reader waiting for as long as that program runs. Under load, Wine now and then fails to start
+# a program at all: one whose answer has no line matching PATTERN (grep -E) is started again,
+# twice at most, and what Wine said goes to the test's log.
+wine_answer_file=$(mktemp)
+wine_errors_file=$(mktemp)
+wine_answer() {
+    local seconds=$1 pattern=$2 attempt status
+    shift 2
     for attempt in 1 2 3; do
-        timeout 30 wine "$TAVIK_PROBE" "$@" >"$probe_answer" 2>"$probe_errors"
+        timeout "$seconds" wine "$@" >"$wine_answer_file" 2>"$wine_errors_file"
         status=$?
-        [[ -s $probe_answer ]] && break
-        echo "(the probe answered nothing to '$1', status $status, attempt $attempt:" \
-            "$(tail -n 3 "$probe_errors" | tr '\n' ' '))" >&2
+        grep -qE "$pattern" < <(tr -d '\r' <"$wine_answer_file") && break
+        echo "(${1##*[/\\]} ${2:-} did not answer, status $status, attempt $attempt:" \
+            "$(tail -n 3 "$wine_errors_file" | tr '\n' ' '))" >&2
     done
-    tr -d '\r' <"$probe_answer"
+    tr -d '\r' <"$wine_answer_file"
 }
+
+# probe ARGS...: the probe's answer, key=value lines. Every command of the probe either answers
+# before it acts or only reads, so starting it again is safe.
+probe() { wine_answer 30 . "$TAVIK_PROBE" "$@"; }
 
 # value KEY: the value of KEY in the probe's answer on standard input.
 value() { sed -n "s/^$1=//p"; }
@@ -72,7 +77,7 @@ start_session() {
 }
 
 end_session() {
-    rm -f "$probe_answer" "$probe_errors"
+    rm -f "$wine_answer_file" "$wine_errors_file"
     wineserver -k 2>/dev/null
     timeout 30 wineserver -w 2>/dev/null
     stop_display

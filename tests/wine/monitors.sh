@@ -32,7 +32,7 @@ wine_make_prefix bash -c "wine reg add 'HKCU\\Software\\Wine\\X11 Driver' /v Use
     wine reg add 'HKCU\\Software\\Wine\\X11 Driver' /v Managed /d N /f" || die "no Wine prefix"
 
 end_layout() {
-    rm -f "$probe_answer" "$probe_errors"
+    rm -f "$wine_answer_file" "$wine_errors_file"
     wineserver -k 2>/dev/null
     timeout 30 wineserver -w 2>/dev/null
     stop_display

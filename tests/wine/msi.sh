@@ -42,19 +42,15 @@ msiexec_status() {
     echo "$status"
 }
 
-# The user's saver settings: SCRNSAVE.EXE and ScreenSaveActive, "(none)" for one not there. Under
-# load Wine now and then fails to start a program at all: a query that did not answer with the
-# key is asked again, twice at most, so that no answer never reads as no values.
+# The user's saver settings: SCRNSAVE.EXE and ScreenSaveActive, "(none)" for one not there. A
+# query that did not answer with the key is asked again, so that no answer never reads as no
+# values.
 desktop_key='HKEY_CURRENT_USER\Control Panel\Desktop'
 desktop_values() {
-    local answer name line attempt
-    for attempt in 1 2 3; do
-        answer=$(unset DISPLAY && timeout 60 wine reg query "$desktop_key" 2>/dev/null | tr -d '\r')
-        grep -qxF "$desktop_key" <<<"$answer" && break
-        echo "(reg query answered without the key, attempt $attempt)" >&2
-        answer=
-    done
-    [[ -n $answer ]] || {
+    local answer name line
+    answer=$(unset DISPLAY &&
+        wine_answer 60 '^HKEY_CURRENT_USER\\Control Panel\\Desktop$' reg query "$desktop_key")
+    grep -qxF "$desktop_key" <<<"$answer" || {
         echo "no answer from reg query"
         return
     }
