@@ -40,11 +40,14 @@ struct BackendWindow {
     ~BackendWindow() = default;
 };
 
-// What one present sent, for measurements.
+// What one present sent, for measurements, and whether the backend held the change back.
 struct PresentStats {
     std::uint32_t requests = 0; // drawing requests or damaged rectangles
     std::uint32_t changed = 0;  // pixels that differ from what the screen shows
     std::uint32_t sent = 0;     // pixels the requests carry
+    // The screen could not take a frame now: the backend keeps the changes, sends nothing (requests
+    // and sent 0), and reports FrameWanted() once it can take one.
+    bool held = false;
 };
 
 struct Backend {
@@ -62,7 +65,12 @@ struct Backend {
 
     // --- pixels ---
     // Brings these changes of pixels to the screen; they are what changed since the last present
-    // of this window.
+    // of this window. A screen that paces its frames (a Wayland frame callback not yet come, a
+    // browser before its next animation frame) may not take one now: the backend then keeps the
+    // changes, answers held, and reports FrameWanted() when it can take a frame. The host then
+    // presents the window again with its pixels as they are by then and what changed since
+    // (perhaps nothing), which the backend adds to what it kept. A backend that never holds
+    // answers held false and never reports FrameWanted(): it needs nothing more.
     PresentStats (*present)(BackendWindow* window, const raster::Surface& pixels,
                             const raster::Changes& changes);
     // Sends what the presents queued, once after each dispatch. May be null.
@@ -120,9 +128,14 @@ void CloseRequested(PlatformWindow* window);
 void Destroyed(PlatformWindow* window);
 // Asks every window to close, as a signal to end the program does.
 void CloseAll();
-// A present's changes that the backend held back (its compositor not yet ready) went out now,
-// as stats tell; the changed pixels were counted when they were presented.
-void SentLater(const PresentStats& stats);
+// The screen can take a frame of the window, and the backend has one to show: the changes a
+// present held, or a change of its own (new buffers, a new scale). The host presents the window
+// once nothing else is due: after the events that have arrived, after the window's repaint if
+// one is coming (the screen never shows a window as it is before its repaint), and after the
+// timers due by then, so that a frame a timer is about to draw joins the held change in one
+// present. Each present, held or not, answers one report; a report for a window the screen does
+// not show, or one gone, is dropped. May be reported from any of the backend's functions.
+void FrameWanted(PlatformWindow* window);
 
 // --- what a backend reports of the screen and the pointer ---
 

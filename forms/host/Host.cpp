@@ -29,6 +29,7 @@ struct PlatformWindow {
     TColor color = clBlack; // new pixels' colour when the window changes size
     bool viewable = false;
     bool needsPaint = true;
+    bool frameWanted = false; // the backend can take a frame, and has one to show
     bool gone = false;
 };
 
@@ -84,23 +85,44 @@ bool PaintOne() {
     return false;
 }
 
-// A window the screen does not show drops its changes: it is painted whole when it shows. A
-// window waiting for its repaint keeps them until then, rather than show what the repaint is
-// about to cover.
+// A window the screen does not show drops its changes: it is painted whole when it shows.
+void PresentOne(PlatformWindow& w) {
+    raster::Changes changes = w.pixels.TakeChanges();
+    w.frameWanted = false;
+    if (w.gone || !w.viewable)
+        return;
+    PresentStats stats = TheBackend().present(w.backend, w.pixels.Client(), changes);
+    if (state.presentObserver != nullptr)
+        state.presentObserver(stats);
+}
+
+void Flush() {
+    if (TheBackend().flush != nullptr)
+        TheBackend().flush();
+}
+
+// A window waiting for its repaint keeps its changes until then, rather than show what the
+// repaint is about to cover.
 void PresentAll() {
-    const Backend& backend = TheBackend();
+    for (PlatformWindow* w : state.windows)
+        if (w->pixels.HasChanges() && !RepaintComing(*w))
+            PresentOne(*w);
+    Flush();
+}
+
+// The frames the backend asked for, once nothing else is due (FrameWanted): a window with a
+// repaint to come, even one held back for now, waits for it.
+bool PresentWanted() {
+    bool presented = false;
     for (PlatformWindow* w : state.windows) {
-        if (!w->pixels.HasChanges() || RepaintComing(*w))
+        if (!w->frameWanted || w->needsPaint)
             continue;
-        raster::Changes changes = w->pixels.TakeChanges();
-        if (w->gone || !w->viewable)
-            continue;
-        PresentStats stats = backend.present(w->backend, w->pixels.Client(), changes);
-        if (state.presentObserver != nullptr)
-            state.presentObserver(stats);
+        PresentOne(*w);
+        presented = true;
     }
-    if (backend.flush != nullptr)
-        backend.flush();
+    if (presented)
+        Flush();
+    return presented;
 }
 
 // --- the monitor policy ---
@@ -178,7 +200,7 @@ Step DispatchOne() {
         PresentAll();
         return Step::Dispatched;
     }
-    return Step::Idle;
+    return PresentWanted() ? Step::Dispatched : Step::Idle;
 }
 
 std::optional<std::uint64_t> NextTimerDue() { return state.timers.NextDue(); }
@@ -197,9 +219,8 @@ const raster::Surface& PixelsOf(PlatformWindow* window) { return window->pixels.
 
 // --- what backends report ---
 
-void SentLater(const PresentStats& stats) {
-    if (state.presentObserver != nullptr)
-        state.presentObserver(stats);
+void FrameWanted(PlatformWindow* window) {
+    window->frameWanted = !window->gone && window->viewable;
 }
 
 void Placed(PlatformWindow* window, TRect outer, int clientWidth, int clientHeight) {

@@ -41,7 +41,8 @@ class Session {
 // --- stepping the loop by hand, for a backend with a clock of its own (the simulated system) ---
 enum class Step { Dispatched, Idle, Quit };
 // One dispatch without waiting: an event, a repaint or a due timer, then the present of what it
-// changed. Idle when there was nothing to do; Quit once the quit message has been handled.
+// changed; else the presents the backend asked for with FrameWanted(). Idle when there was
+// nothing to do; Quit once the quit message has been handled.
 Step DispatchOne();
 // When the earliest armed timer comes due.
 std::optional<std::uint64_t> NextTimerDue();
@@ -63,8 +64,8 @@ struct DrawCall {
     friend bool operator==(const DrawCall&, const DrawCall&) = default;
 };
 void WatchDrawing(void (*observer)(const DrawCall& call));
-// Called after every present with what it sent, and when a backend sends held-back changes later
-// (none changed, those sent); null for none. Must not allocate.
+// Called after every present with what it sent, a held one included; null for none. Must not
+// allocate.
 void WatchPresents(void (*observer)(const PresentStats& stats));
 
 // The backend's state for a host window, and the host window's current pixels.

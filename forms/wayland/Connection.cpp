@@ -19,9 +19,9 @@ namespace {
 // How long a compositor may take to answer the first question before it counts as none.
 constexpr std::uint64_t kAnswerWithinMs = 3000;
 // A deadline this near is waited for without watching the connection, and what came meanwhile is
-// read then: the saver's 20 ms frames then wake the program once each, for the timer, with the
-// compositor's answers to the last commit (its frame callback, the buffer it released) read in
-// the same wake-up rather than in one of their own. Input waits a frame at most.
+// read by the dispatch after it: the saver's 20 ms frames then wake the program once each, for the
+// timer, with the compositor's answers to the last commit (its frame callback, the buffer it
+// released) read in the same wake-up rather than in one of their own. Input waits a frame at most.
 constexpr std::uint64_t kGatherWithinMs = 20;
 
 [[noreturn]] void ConnectionLost() {
@@ -213,25 +213,30 @@ int Checked(int result) {
     return result;
 }
 
-// Whether the last wait read the connection: what it read is there to dispatch, and what came since
-// is read by the next wait.
-bool readByWait = false;
-
-// Reads what has arrived by the deadline, without dispatching it; returns how many events it
-// dispatched first, of those read before.
-int ReadUntil(std::optional<std::uint64_t> deadline) {
+// Sends the requests queued and prepares to read the connection; false, and nothing prepared, while
+// events already read wait to be dispatched.
+bool PrepareRead() {
     wl_display* display = Wl().display;
-    int dispatched = 0;
-    while (wl_display_prepare_read(display) != 0)
-        dispatched += Checked(wl_display_dispatch_pending(display));
+    if (wl_display_prepare_read(display) != 0)
+        return false;
     if (wl_display_flush(display) < 0 && errno != EAGAIN) {
         wl_display_cancel_read(display);
         ConnectionLost();
     }
-    if (!posix::WaitReadable(wl_display_get_fd(display), deadline))
-        wl_display_cancel_read(display);
-    else
+    return true;
+}
+
+// Reads what has arrived by now, without dispatching it; returns how many events it dispatched
+// first, of those already queued.
+int ReadArrived() {
+    wl_display* display = Wl().display;
+    int dispatched = 0;
+    while (!PrepareRead())
+        dispatched += Checked(wl_display_dispatch_pending(display));
+    if (posix::WaitReadable(wl_display_get_fd(display), posix::NowMs()))
         Checked(wl_display_read_events(display));
+    else
+        wl_display_cancel_read(display);
     return dispatched;
 }
 
@@ -240,20 +245,24 @@ bool Dispatch(bool readMore) {
         host::CloseAll();
         return true;
     }
-    int handled = readMore && !std::exchange(readByWait, false) ? ReadUntil(posix::NowMs()) : 0;
+    int handled = readMore ? ReadArrived() : 0;
     handled += Checked(wl_display_dispatch_pending(Wl().display));
     AfterEvents();
     return handled > 0;
 }
 
+// Only waits: what has arrived is read and dispatched by the next Dispatch. Events already
+// queued (read during a round trip) end the wait at once.
 bool Wait(std::optional<std::uint64_t> deadline) {
+    if (!PrepareRead())
+        return true;
     std::optional<std::uint64_t> commit = NextCommitDue();
     if (commit && (!deadline || *commit < *deadline))
         deadline = commit;
     if (deadline && *deadline <= posix::NowMs() + kGatherWithinMs)
         posix::WaitReady({}, deadline);
-    ReadUntil(deadline);
-    readByWait = true;
+    posix::WaitReadable(wl_display_get_fd(Wl().display), deadline);
+    wl_display_cancel_read(Wl().display);
     return true;
 }
 

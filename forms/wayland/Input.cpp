@@ -53,7 +53,7 @@ void Key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
          std::uint32_t state) {
     if (state == WL_KEYBOARD_KEY_STATE_PRESSED && seat.keyFocus != nullptr &&
         seat.keys->HasKeymap())
-        host::KeyDown(seat.keyFocus->window->host, seat.keys->VirtualKeyOf(key), Modifiers());
+        host::KeyDown(seat.keyFocus->window->hostWindow, seat.keys->VirtualKeyOf(key), Modifiers());
 }
 
 void KeyboardModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
@@ -87,7 +87,7 @@ void Moved(wl_fixed_t x, wl_fixed_t y) {
                      origin.Top + int(std::floor(wl_fixed_to_double(y) * scale))};
     if (s->output != nullptr)
         host::PointerAt(seat.position);
-    host::MouseMove(w.host, Modifiers(), seat.position.x - w.rect.Left,
+    host::MouseMove(w.hostWindow, Modifiers(), seat.position.x - w.rect.Left,
                     seat.position.y - w.rect.Top);
 }
 
@@ -126,7 +126,7 @@ void Pressed(host::PointerButton button) {
     if (seat.pointerFocus == nullptr)
         return;
     const Window& w = *seat.pointerFocus->window;
-    host::ButtonDown(w.host, button, Modifiers(), seat.position.x - w.rect.Left,
+    host::ButtonDown(w.hostWindow, button, Modifiers(), seat.position.x - w.rect.Left,
                      seat.position.y - w.rect.Top);
 }
 

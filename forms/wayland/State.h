@@ -79,7 +79,7 @@ struct Surface {
 };
 
 struct Window : host::BackendWindow {
-    PlatformWindow* host = nullptr;
+    PlatformWindow* hostWindow = nullptr; // the host's handle, which its reports name
     platform::WindowSpec spec;
     bool shown = false;
     bool covering = false; // has surfaces on the outputs
@@ -133,8 +133,9 @@ const Output* SaverOutput();
 void OutputGone(const Output& output);
 // Gives the windows that cover the outputs a surface on each output that lacks one.
 void CoverOutputs();
-// After each dispatch: destroys the surfaces retired during it, and commits what frames and
-// released buffers held back, unless a timer is due, whose frame goes with it.
+// After each dispatch: destroys the surfaces retired during it, commits the black surfaces, and
+// asks the host for a frame (FrameWanted) of each window whose change a frame callback or a busy
+// buffer held back, once its surface can take it.
 void AfterEvents();
 std::optional<std::uint64_t> NextCommitDue();
 void DestroyWindows();

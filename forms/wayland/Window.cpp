@@ -6,8 +6,10 @@
 // surfaces take one pixel a unit. Each surface has two buffers in one shared-memory pool; a commit
 // writes into a buffer the compositor has released the pixels that changed since that buffer was
 // last written, and damages rectangles around the pixels that changed since the last commit. Frame
-// callbacks pace the commits; one that has not come within a while is not waited for, since a
-// surface nobody sees may never get it.
+// callbacks pace the commits through the host: a present the surface cannot take yet is held, and
+// the host presents again once the backend tells it the surface can (host::FrameWanted). A frame
+// callback that has not come within a while is not waited for, since a surface nobody sees may
+// never get it.
 #include "forms/host/Host.h"
 #include "forms/posix/Wait.h"
 #include "forms/raster/DamageColumns.h"
@@ -103,21 +105,20 @@ void WriteMissed(Buffer& b, const raster::Surface& pixels) {
     b.missed.Clear();
 }
 
-// A buffer the compositor has released, brought up to date with the window's pixels; null when
-// there is none, or the window's pixels are of another size than the surface's for now.
-Buffer* ReadyBuffer(Surface& s) {
+// A buffer the compositor has released; null when there is none.
+Buffer* FreeBuffer(Surface& s) {
     auto free = std::find_if(s.buffers.begin(), s.buffers.end(),
                              [](auto& b) { return b.buffer != nullptr && !b.busy; });
-    if (free == s.buffers.end())
-        return nullptr;
-    Buffer& b = *free;
-    if (!s.main)
-        return &b;
-    const raster::Surface& pixels = host::PixelsOf(s.window->host);
-    if (pixels.Width() != s.width || pixels.Height() != s.height)
-        return nullptr;
-    WriteMissed(b, pixels);
-    return &b;
+    return free != s.buffers.end() ? &*free : nullptr;
+}
+
+// Whether the surface can take a commit now: it has buffers of pixels of that size (the window's
+// pixels take the surface's size only after a configure), its last frame has been shown (or not
+// shown within a while), and a buffer is free.
+bool CanCommit(Surface& s, Size pixels) {
+    bool frameDue = s.frame == nullptr || posix::NowMs() >= s.frameAsked + kFrameWaitMs;
+    return s.memory.data != nullptr && pixels == Size{s.width, s.height} && frameDue &&
+           FreeBuffer(s) != nullptr;
 }
 
 // The rectangles a commit damages, in the shape the compositor's choice (DamageFor) takes.
@@ -133,18 +134,10 @@ struct Committed {
     std::uint32_t pixels = 0;
 };
 
-// Commits the surface's pending change once its last frame has been shown (or not shown within
-// a while) and a buffer is free; says what it damaged. The window's pixels wait for the repaint
-// the host has coming: the compositor never shows a window as it is before it is painted (a new
-// one, bare, or one of a new size).
-Committed TryCommit(Surface& s) {
-    bool frameDue = s.frame == nullptr || posix::NowMs() >= s.frameAsked + kFrameWaitMs;
-    bool painted = !s.main || !host::RepaintPending(s.window->host);
-    Buffer* b =
-        s.pending && s.memory.data != nullptr && frameDue && painted ? ReadyBuffer(s) : nullptr;
-    if (b == nullptr)
-        return {};
-    wl_surface_attach(s.surface, b->buffer, 0, 0);
+// Commits the buffer with the damage gathered since the last commit, and asks for the frame
+// callback that paces the next; says what it damaged.
+Committed Commit(Surface& s, Buffer& b) {
+    wl_surface_attach(s.surface, b.buffer, 0, 0);
     raster::DamageColumns columns;
     std::span<const TRect> rects = DamageOf(s, columns);
     Committed sent{std::uint32_t(rects.size()), 0};
@@ -161,9 +154,23 @@ Committed TryCommit(Surface& s) {
     wl_callback_add_listener(s.frame, &frameListener, &s);
     s.frameAsked = posix::NowMs();
     wl_surface_commit(s.surface);
-    b->busy = true;
+    b.busy = true;
     s.pending = false;
     return sent;
+}
+
+// A black surface shows its one buffer, unchanged, once it has a size.
+void CommitBlack(Surface& s) {
+    if (s.pending && CanCommit(s, {s.width, s.height}))
+        Commit(s, *FreeBuffer(s));
+}
+
+// The surface that shows the window's pixels commits only in a present, whose pixels are the
+// window's as the host has them, painted: it asks for one once it can take it.
+void AskForFrame(Surface& s) {
+    const Window& w = *s.window;
+    if (s.pending && CanCommit(s, {w.rect.Width(), w.rect.Height()}))
+        host::FrameWanted(w.hostWindow);
 }
 
 // --- scales ---
@@ -223,7 +230,7 @@ void FitBuffer(Surface& s) {
 
 void Place(Window& w, TRect rect) {
     w.rect = rect;
-    host::Placed(w.host, rect, rect.Width(), rect.Height());
+    host::Placed(w.hostWindow, rect, rect.Width(), rect.Height());
 }
 
 // Where the window would be now: the saver's output when it covers, else its own size, centred
@@ -271,7 +278,7 @@ void LayerClosed(void* data, zwlr_layer_surface_v1*) {
     bool main = s.main;
     RemoveSurface(w, s);
     if (main)
-        host::CloseRequested(w.host);
+        host::CloseRequested(w.hostWindow);
 }
 
 const zwlr_layer_surface_v1_listener layerListener = {LayerConfigure, LayerClosed};
@@ -279,7 +286,7 @@ const zwlr_layer_surface_v1_listener layerListener = {LayerConfigure, LayerClose
 void ToplevelConfigure(void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {}
 
 void ToplevelClose(void* data, xdg_toplevel*) {
-    host::CloseRequested(static_cast<Surface*>(data)->window->host);
+    host::CloseRequested(static_cast<Surface*>(data)->window->hostWindow);
 }
 
 // xdg_wm_base is bound at version 1: the events of later versions never come.
@@ -413,13 +420,6 @@ void Rebuild(Window& w) {
 
 Window& WindowOf(host::BackendWindow* backend) { return *static_cast<Window*>(backend); }
 
-// A frame a timer is about to draw joins what the last commit held back, in one commit: committed
-// now, the held change would take the frame callback the drawn frame then waits for.
-bool TimerDue() {
-    std::optional<std::uint64_t> due = host::NextTimerDue();
-    return due && *due <= posix::NowMs();
-}
-
 } // namespace
 
 // --- the table's window functions ---
@@ -437,7 +437,7 @@ double ScaleOf(const Surface& s) { return s.output != nullptr ? s.output->scale 
 // monitor's DPI; standing on its own, it shows them at that monitor's scale.
 host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host) {
     auto w = std::make_unique<Window>();
-    w->host = host;
+    w->hostWindow = host;
     w->spec = spec;
     const host::Monitor* monitor = host::SaverMonitor();
     w->scale = monitor != nullptr ? monitor->scale : 1.0;
@@ -459,15 +459,15 @@ void ShowWindow(host::BackendWindow* backend) {
     Window& w = WindowOf(backend);
     w.shown = true;
     Rebuild(w);
-    host::Viewable(w.host, true);
-    host::Activated(w.host);
+    host::Viewable(w.hostWindow, true);
+    host::Activated(w.hostWindow);
 }
 
 void HideWindow(host::BackendWindow* backend) {
     Window& w = WindowOf(backend);
     w.shown = false;
     Rebuild(w);
-    host::Viewable(w.host, false);
+    host::Viewable(w.hostWindow, false);
 }
 
 void ApplyLook(host::BackendWindow* backend, const platform::WindowLook& look) {
@@ -487,17 +487,23 @@ host::PresentStats Present(host::BackendWindow* backend, const raster::Surface& 
                            const raster::Changes& changes) {
     auto& surfaces = WindowOf(backend).surfaces;
     auto main = std::find_if(surfaces.begin(), surfaces.end(), [](auto& s) { return s->main; });
-    // Before the surface's first frame, or while it takes a new size, every pixel is on its way.
+    // Before the surface's first configure, or while it takes a new size, the fresh buffers it
+    // gets then take every pixel.
     if (main == surfaces.end() || (*main)->memory.data == nullptr ||
         pixels.Width() != (*main)->width || pixels.Height() != (*main)->height)
-        return {};
+        return {0, changes.Count(pixels.Width(), pixels.Height()), 0, true};
     Surface& s = **main;
     s.damage.Add(changes);
     for (Buffer& b : s.buffers)
         b.missed.Add(changes);
     s.pending = true;
-    Committed sent = TryCommit(s);
-    return {sent.rects, changes.Count(s.width, s.height), sent.pixels};
+    std::uint32_t changed = changes.Count(s.width, s.height);
+    if (!CanCommit(s, {pixels.Width(), pixels.Height()}))
+        return {0, changed, 0, true};
+    Buffer& b = *FreeBuffer(s);
+    WriteMissed(b, pixels);
+    Committed sent = Commit(s, b);
+    return {sent.rects, changed, sent.pixels};
 }
 
 const Output* SaverOutput() {
@@ -535,12 +541,9 @@ void AfterEvents() {
     for (wl_surface* surface : Wl().retired)
         wl_surface_destroy(surface);
     Wl().retired.clear();
-    if (TimerDue())
-        return;
     for (Window* w : Wl().windows)
         for (auto& s : w->surfaces)
-            if (Committed sent = TryCommit(*s); s->main && sent.rects > 0)
-                host::SentLater({sent.rects, 0, sent.pixels});
+            s->main ? AskForFrame(*s) : CommitBlack(*s);
 }
 
 std::optional<std::uint64_t> NextCommitDue() {
