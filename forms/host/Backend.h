@@ -69,11 +69,14 @@ struct Backend {
     // browser before its next animation frame) may not take one now: the backend then keeps the
     // changes, answers held, and reports FrameWanted() when it can take a frame. The host then
     // presents the window again with its pixels as they are by then and what changed since
-    // (perhaps nothing), which the backend adds to what it kept. A backend that never holds
-    // answers held false and never reports FrameWanted(): it needs nothing more.
+    // (perhaps nothing), which the backend adds to what it kept. The changes' pixels last only
+    // for the call: a backend that holds keeps where they are, and takes their colours from the
+    // pixels of the later present. A backend that never holds answers held false and never
+    // reports FrameWanted(): it needs nothing more.
     PresentStats (*present)(BackendWindow* window, const raster::Surface& pixels,
                             const raster::Changes& changes);
-    // Sends what the presents queued, once after each dispatch. May be null.
+    // Sends what the presents queued, once after each step of the loop that presented. May be
+    // null.
     void (*flush)();
     // Draws a line of text with the system's fonts into pixels, marking what it changes, as
     // platform::drawText says. Null: the raster's block letters.
@@ -133,8 +136,9 @@ void CloseAll();
 // once nothing else is due: after the events that have arrived, after the window's repaint if
 // one is coming (the screen never shows a window as it is before its repaint), and after the
 // timers due by then, so that a frame a timer is about to draw joins the held change in one
-// present. Each present, held or not, answers one report; a report for a window the screen does
-// not show, or one gone, is dropped. May be reported from any of the backend's functions.
+// present. A present, held or not, answers the reports made before it; a report for a window the
+// screen does not show, or one gone, is dropped. May be reported from any of the backend's
+// functions.
 void FrameWanted(PlatformWindow* window);
 
 // --- what a backend reports of the screen and the pointer ---
@@ -157,7 +161,9 @@ const Monitor* SaverMonitor();
 MonitorRole RoleOf(std::string_view monitorName);
 // Its rectangle; empty while there is none.
 TRect SaverMonitorRect();
-// Where a window of that size stands when it is centred: in the middle of the saver's monitor.
-TPoint CentredOrigin(int width, int height);
+// Where a window of that many device pixels stands when it is centred: in the middle of the saver's
+// monitor. In the space of the monitors' rectangles (Monitor::rect): from the monitor's corner,
+// where the display system places it, in device pixels.
+TPoint CentredOrigin(int pixelsWide, int pixelsHigh);
 
 } // namespace forms::host

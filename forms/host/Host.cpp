@@ -327,9 +327,10 @@ TRect SaverMonitorRect() {
     return monitor != nullptr ? monitor->rect : TRect{};
 }
 
-TPoint CentredOrigin(int width, int height) {
+TPoint CentredOrigin(int pixelsWide, int pixelsHigh) {
     TRect area = SaverMonitorRect();
-    return {area.Left + (area.Width() - width) / 2, area.Top + (area.Height() - height) / 2};
+    return {area.Left + (area.Width() - pixelsWide) / 2,
+            area.Top + (area.Height() - pixelsHigh) / 2};
 }
 
 } // namespace forms::host

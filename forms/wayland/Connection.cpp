@@ -38,12 +38,12 @@ constexpr std::uint64_t kGatherWithinMs = 20;
 Output* OutputOf(void* data) { return static_cast<Output*>(data); }
 
 void LogicalPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
-    TRect& rect = OutputOf(data)->rect;
+    TRect& rect = OutputOf(data)->logicalRect;
     rect = {x, y, x + rect.Width(), y + rect.Height()};
 }
 
 void LogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
-    TRect& rect = OutputOf(data)->rect;
+    TRect& rect = OutputOf(data)->logicalRect;
     rect = {rect.Left, rect.Top, rect.Left + width, rect.Top + height};
 }
 
@@ -73,15 +73,14 @@ Size DevicePixels(const Output& output) {
 // fraction where the compositor has no viewporter to show one, the output counts as one pixel a
 // unit, at its logical size.
 void Measure(Output& output) {
-    Size logical{output.rect.Width(), output.rect.Height()};
+    Size logical{output.logicalRect.Width(), output.logicalRect.Height()};
     Size device = DevicePixels(output);
     bool shown = device.width > 0 && device.height > 0 && logical.width > 0 &&
                  (WholeScale(device, logical) != 0 || Wl().viewporter != nullptr);
     if (!shown)
         device = logical;
     output.scale = shown ? double(device.width) / logical.width : 1.0;
-    output.pixels = {output.rect.Left, output.rect.Top, output.rect.Left + device.width,
-                     output.rect.Top + device.height};
+    output.screenRect = ScreenRectOf(output.logicalRect, device);
 }
 
 // The host hears of the outputs that both have described, the others having no name yet.
@@ -90,7 +89,7 @@ void ReportMonitors() {
     g.monitors.clear();
     for (const auto& output : g.outputs)
         if (output->described)
-            g.monitors.push_back({output->name, output->pixels, output->scale, false});
+            g.monitors.push_back({output->name, output->screenRect, output->scale, false});
     host::MonitorsChanged();
 }
 

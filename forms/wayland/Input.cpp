@@ -7,7 +7,6 @@
 #include "forms/wayland/State.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <linux/input-event-codes.h>
 #include <unistd.h>
@@ -24,8 +23,8 @@ struct Seat {
     Surface* keyFocus = nullptr;
     Surface* pointerFocus = nullptr;
     std::uint32_t enterSerial = 0;
-    unsigned buttons = 0; // ssLeft, ssRight, ssMiddle held
-    TPoint position;      // the last reported: an output's corner, and device pixels from it
+    unsigned buttons = 0;  // ssLeft, ssRight, ssMiddle held
+    TPoint screenPosition; // the last reported, in screen space
 } seat;
 
 TShiftState Modifiers() { return TShiftState(seat.buttons | seat.keys->Held()); }
@@ -73,22 +72,22 @@ void HideCursorIfAsked() {
         wl_pointer_set_cursor(seat.pointer, seat.enterSerial, nullptr, 0, 0);
 }
 
-// A surface on an output has its origin at the output's corner; a window of its own, where the
-// window was placed. From there the pointer is as many device pixels away as the surface's units
-// make, rounded down: the pixel it is over.
+// Where the pointer is in the window's client area: both in device pixels.
+TPoint ClientPosition(const Window& w) {
+    return {seat.screenPosition.x - w.screenRect.Left, seat.screenPosition.y - w.screenRect.Top};
+}
+
+// Only a surface on an output stands where the host's screen knows it.
 void Moved(wl_fixed_t x, wl_fixed_t y) {
     Surface* s = seat.pointerFocus;
     if (s == nullptr)
         return;
     Window& w = *s->window;
-    TRect origin = s->output != nullptr ? s->output->pixels : w.rect;
-    double scale = ScaleOf(*s);
-    seat.position = {origin.Left + int(std::floor(wl_fixed_to_double(x) * scale)),
-                     origin.Top + int(std::floor(wl_fixed_to_double(y) * scale))};
+    seat.screenPosition = ScreenPointOn(*s, wl_fixed_to_double(x), wl_fixed_to_double(y));
     if (s->output != nullptr)
-        host::PointerAt(seat.position);
-    host::MouseMove(w.hostWindow, Modifiers(), seat.position.x - w.rect.Left,
-                    seat.position.y - w.rect.Top);
+        host::PointerAt(seat.screenPosition);
+    TPoint client = ClientPosition(w);
+    host::MouseMove(w.hostWindow, Modifiers(), client.x, client.y);
 }
 
 void PointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
@@ -126,8 +125,8 @@ void Pressed(host::PointerButton button) {
     if (seat.pointerFocus == nullptr)
         return;
     const Window& w = *seat.pointerFocus->window;
-    host::ButtonDown(w.hostWindow, button, Modifiers(), seat.position.x - w.rect.Left,
-                     seat.position.y - w.rect.Top);
+    TPoint client = ClientPosition(w);
+    host::ButtonDown(w.hostWindow, button, Modifiers(), client.x, client.y);
 }
 
 void Button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,

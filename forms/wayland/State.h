@@ -23,6 +23,11 @@
 
 namespace forms::wayland {
 
+// Two spaces meet here. The compositor's logical space places the outputs and sizes the surfaces.
+// The host's screen space, where its monitors, windows and pointer stand (host::Monitor), has each
+// output's corner where the logical space has it, and counts device pixels from there. Only
+// ScreenRectOf and ScreenPointOn (Window.cpp) go from the one to the other.
+
 struct Window;
 
 struct Size {
@@ -34,15 +39,15 @@ struct Output {
     std::uint32_t id = 0; // the registry's name of the global
     wl_output* output = nullptr;
     zxdg_output_v1* xdgOutput = nullptr;
-    std::string name; // the compositor's, e.g. HEADLESS-1 or DP-1
-    TRect rect;       // in the compositor's logical space, where surfaces take their sizes
-    Size mode;        // the current mode's pixels, before the output's transform; 0: untold
+    std::string name;  // the compositor's, e.g. HEADLESS-1 or DP-1
+    TRect logicalRect; // where surfaces take their sizes
+    Size mode;         // the current mode's pixels, before the output's transform; 0: untold
     std::int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
     bool modeTold = false;  // wl_output has sent its done (at version 1, which has none: at once)
     bool placeTold = false; // xdg-output has told the name and the place
     bool described = false; // both have
-    // As the host sees it: rect's corner with the device pixels' size, and their scale.
-    TRect pixels;
+    // As the host sees it: in screen space, and the device pixels per logical unit.
+    TRect screenRect;
     double scale = 1.0;
 };
 
@@ -83,8 +88,8 @@ struct Window : host::BackendWindow {
     platform::WindowSpec spec;
     bool shown = false;
     bool covering = false; // has surfaces on the outputs
-    // The client area: its corner in the compositor's space, its size in device pixels.
-    TRect rect;
+    // The client area in screen space: as many device pixels as the window has.
+    TRect screenRect;
     double scale = 1.0; // device pixels per unit of the compositor's space, standing on its own
     std::vector<std::unique_ptr<Surface>> surfaces;
 };
@@ -122,6 +127,10 @@ template <class T> void Destroy(T*& object, void (*destroy)(T*)) {
 }
 
 // --- Window.cpp ---
+// An output's rectangle in screen space: its logical corner, and its device pixels from there.
+TRect ScreenRectOf(TRect logical, Size device);
+// The device pixel in screen space that a point of the surface, in its logical units, is over.
+TPoint ScreenPointOn(const Surface& surface, double x, double y);
 // The whole number of buffer pixels a unit of the surface takes, the same across and down; 0 when
 // there is none.
 int WholeScale(Size buffer, Size logical);

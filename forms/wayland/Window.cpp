@@ -38,6 +38,8 @@ const raster::PixelFormat& Xrgb8888() {
 
 int Stride(int width) { return width * 4; }
 
+Size DeviceSizeOf(const Window& w) { return {w.screenRect.Width(), w.screenRect.Height()}; }
+
 // --- buffers and commits; what the compositor releases is committed after the dispatch ---
 
 void BufferReleased(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
@@ -169,20 +171,25 @@ void CommitBlack(Surface& s) {
 // window's as the host has them, painted: it asks for one once it can take it.
 void AskForFrame(Surface& s) {
     const Window& w = *s.window;
-    if (s.pending && CanCommit(s, {w.rect.Width(), w.rect.Height()}))
+    if (s.pending && CanCommit(s, DeviceSizeOf(w)))
         host::FrameWanted(w.hostWindow);
 }
 
 // --- scales ---
 
-Size LogicalSizeOf(const Output& output) { return {output.rect.Width(), output.rect.Height()}; }
-Size PixelsOf(const Output& output) { return {output.pixels.Width(), output.pixels.Height()}; }
+Size LogicalSizeOf(const Output& output) {
+    return {output.logicalRect.Width(), output.logicalRect.Height()};
+}
+Size DeviceSizeOf(const Output& output) {
+    return {output.screenRect.Width(), output.screenRect.Height()};
+}
 
 int Scaled(int units, double scale) { return std::max(int(std::lround(units * scale)), 1); }
 
 // A window of its own takes the size its pixels have at the scale it was made for.
 Size OwnLogicalSize(const Window& w) {
-    return {Scaled(w.rect.Width(), 1 / w.scale), Scaled(w.rect.Height(), 1 / w.scale)};
+    Size device = DeviceSizeOf(w);
+    return {Scaled(device.width, 1 / w.scale), Scaled(device.height, 1 / w.scale)};
 }
 
 // The units at a scale the compositor told in 120ths, rounded half away from zero, as
@@ -204,12 +211,12 @@ Size BufferSize(const Surface& s, Size logical) {
     if (!s.main)
         return logical;
     if (s.output == nullptr)
-        return {s.window->rect.Width(), s.window->rect.Height()};
+        return DeviceSizeOf(*s.window);
     if (PreferredShown(s))
         return {AtPreferredScale(logical.width, s.preferredScale),
                 AtPreferredScale(logical.height, s.preferredScale)};
     if (logical == LogicalSizeOf(*s.output))
-        return PixelsOf(*s.output);
+        return DeviceSizeOf(*s.output);
     return {Scaled(logical.width, s.output->scale), Scaled(logical.height, s.output->scale)};
 }
 
@@ -228,18 +235,17 @@ void FitBuffer(Surface& s) {
 
 // --- where a window stands ---
 
-void Place(Window& w, TRect rect) {
-    w.rect = rect;
-    host::Placed(w.hostWindow, rect, rect.Width(), rect.Height());
+void Place(Window& w, TRect screenRect) {
+    w.screenRect = screenRect;
+    host::Placed(w.hostWindow, screenRect, screenRect.Width(), screenRect.Height());
 }
 
-// Where the window would be now: the saver's output when it covers, else its own size, centred
-// on that output or where it asked to be.
-TRect WantedRect(const Window& w) {
+// Where the window would be now, in screen space: the saver's output when it covers, else its
+// own size, centred on that output or where it asked to be.
+TRect WantedScreenRect(const Window& w) {
     const Output* output = SaverOutput();
-    TRect screen = output != nullptr ? output->pixels : TRect{};
     if (w.spec.look.CoversScreen() && output != nullptr)
-        return screen;
+        return output->screenRect;
     int width = std::max(w.spec.clientWidth, 1), height = std::max(w.spec.clientHeight, 1);
     TPoint at =
         w.spec.placement == poScreenCenter ? host::CentredOrigin(width, height) : w.spec.position;
@@ -258,8 +264,9 @@ void Configured(Surface& s, Size logical) {
         s.pending = true;
     }
     Window& w = *s.window;
-    if (s.main && (buffer.width != w.rect.Width() || buffer.height != w.rect.Height()))
-        Place(w, {w.rect.Left, w.rect.Top, w.rect.Left + buffer.width, w.rect.Top + buffer.height});
+    const TRect& at = w.screenRect;
+    if (s.main && buffer != DeviceSizeOf(w))
+        Place(w, {at.Left, at.Top, at.Left + buffer.width, at.Top + buffer.height});
 }
 
 void RemoveSurface(Window& w, Surface& s);
@@ -422,6 +429,21 @@ Window& WindowOf(host::BackendWindow* backend) { return *static_cast<Window*>(ba
 
 } // namespace
 
+// --- the two spaces ---
+
+TRect ScreenRectOf(TRect logical, Size device) {
+    return {logical.Left, logical.Top, logical.Left + device.width, logical.Top + device.height};
+}
+
+// A surface on an output has its origin at the output's corner; a window of its own, where the
+// window was placed. From there the point is as many device pixels away as the surface's units
+// make, rounded down: the pixel it is over.
+TPoint ScreenPointOn(const Surface& s, double x, double y) {
+    TRect origin = s.output != nullptr ? s.output->screenRect : s.window->screenRect;
+    double scale = ScaleOf(s);
+    return {origin.Left + int(std::floor(x * scale)), origin.Top + int(std::floor(y * scale))};
+}
+
 // --- the table's window functions ---
 
 int WholeScale(Size buffer, Size logical) {
@@ -442,7 +464,7 @@ host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWind
     const host::Monitor* monitor = host::SaverMonitor();
     w->scale = monitor != nullptr ? monitor->scale : 1.0;
     Wl().windows.push_back(w.get());
-    Place(*w, WantedRect(*w));
+    Place(*w, WantedScreenRect(*w));
     return w.release();
 }
 
@@ -473,7 +495,7 @@ void HideWindow(host::BackendWindow* backend) {
 void ApplyLook(host::BackendWindow* backend, const platform::WindowLook& look) {
     Window& w = WindowOf(backend);
     w.spec.look = look;
-    if (TRect wanted = WantedRect(w); wanted != w.rect)
+    if (TRect wanted = WantedScreenRect(w); wanted != w.screenRect)
         Place(w, wanted);
     Rebuild(w);
 }
@@ -528,7 +550,7 @@ void OutputGone(const Output& output) {
 // scales.
 void CoverOutputs() {
     for (Window* w : Wl().windows) {
-        if (TRect wanted = WantedRect(*w); w->covering && wanted != w->rect)
+        if (TRect wanted = WantedScreenRect(*w); w->covering && wanted != w->screenRect)
             Place(*w, wanted);
         Rebuild(*w);
         for (auto& s : w->surfaces)
