@@ -149,7 +149,7 @@ void AfterEvents();
 std::optional<std::uint64_t> NextCommitDue();
 void DestroyWindows();
 // The table's window functions.
-host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host);
+host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* hostWindow);
 void DestroyWindow(host::BackendWindow* window);
 void ShowWindow(host::BackendWindow* window);
 void HideWindow(host::BackendWindow* window);

@@ -10,7 +10,6 @@
 // the host presents again once the backend tells it the surface can (host::FrameWanted). A frame
 // callback that has not come within a while is not waited for, since a surface nobody sees may
 // never get it.
-#include "forms/host/Host.h"
 #include "forms/posix/Wait.h"
 #include "forms/raster/DamageColumns.h"
 #include "forms/raster/PixelFormat.h"
@@ -40,7 +39,8 @@ int Stride(int width) { return width * 4; }
 
 Size DeviceSizeOf(const Window& w) { return {w.screenRect.Width(), w.screenRect.Height()}; }
 
-// --- buffers and commits; what the compositor releases is committed after the dispatch ---
+// --- buffers and commits; what frames and released buffers held back is asked for after the
+// dispatch ---
 
 void BufferReleased(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
 const wl_buffer_listener bufferListener = {BufferReleased};
@@ -457,9 +457,9 @@ double ScaleOf(const Surface& s) { return s.output != nullptr ? s.output->scale 
 
 // A window's pixels are drawn for the saver's monitor, as Windows draws a program for its
 // monitor's DPI; standing on its own, it shows them at that monitor's scale.
-host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host) {
+host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* hostWindow) {
     auto w = std::make_unique<Window>();
-    w->hostWindow = host;
+    w->hostWindow = hostWindow;
     w->spec = spec;
     const host::Monitor* monitor = host::SaverMonitor();
     w->scale = monitor != nullptr ? monitor->scale : 1.0;
