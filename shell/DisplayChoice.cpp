@@ -1,7 +1,11 @@
 #include "shell/DisplayChoice.h"
 
+#ifdef __EMSCRIPTEN__
+#include "forms/web/WebBackend.h"
+#else
 #include "forms/wayland/Wayland.h"
 #include "forms/x11/X11Session.h"
+#endif
 
 #include <cstdlib>
 
@@ -9,6 +13,7 @@ namespace tavik {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 bool Set(Environment environment, const char* name) {
     const char* value = name != nullptr ? environment(name) : nullptr;
     return value != nullptr && *value != '\0';
@@ -46,6 +51,16 @@ constexpr DisplaySystem kSystems[] = {
 bool Named(const DisplaySystem& system, Environment environment) {
     return Set(environment, system.namedBy[0]) || Set(environment, system.namedBy[1]);
 }
+#else
+// A page in a browser is the web build's one display, always there: it loaded the program.
+const forms::host::Backend* OpenWeb(const ProgramOptions&) { return &forms::web::Open(); }
+
+constexpr DisplaySystem kSystems[] = {
+    {"web", {nullptr, nullptr}, false, OpenWeb, "no page shows the program"},
+};
+
+bool Named(const DisplaySystem&, Environment) { return true; }
+#endif
 
 } // namespace
 

@@ -11,12 +11,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tavik-preview --size WIDTHxHEIGHT --frames N OUT.png  (1..16384 per side, N >= 0)";
+    "usage: tavik-preview --size WIDTHxHEIGHT --frames N OUT.png  (1..16384 per side, N >= 0)\n"
+    "       tavik-preview --size WIDTHxHEIGHT --start-up OUT.png  (the start-up window's client\n"
+    "                                                              area on that screen)";
 
 struct Options {
     int width = 0;
     int height = 0;
     std::uint64_t frames = 0;
+    bool startUp = false;
     std::string output;
 };
 
@@ -39,6 +42,9 @@ std::optional<Options> Parse(int argc, char** argv) {
                 return std::nullopt;
             options.frames = *frames;
             haveFrames = true;
+        } else if (arg == "--start-up" && !haveFrames) {
+            options.startUp = true;
+            haveFrames = true;
         } else if (!arg.starts_with("-") && options.output.empty()) {
             options.output = arg;
         } else {
@@ -50,6 +56,22 @@ std::optional<Options> Parse(int argc, char** argv) {
     return options;
 }
 
+// The start-up window as it shows before its tick: any argument but the saver's.
+forms::raster::Surface StartUpWindow(const Options& options) {
+    tavik::SimProgram program({options.width, options.height, "Tavik.scr /c", true});
+    program.World().Pump();
+    return program.Window().shown;
+}
+
+forms::raster::Surface SaverScreen(const Options& options) {
+    tavik::SimProgram program({options.width, options.height, "Tavik.scr /s", true});
+    auto& world = program.World();
+    world.Advance(100); // the start-up tick
+    for (std::uint64_t frame = 0; frame < options.frames; ++frame)
+        world.Advance(20);
+    return world.Screenshot();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,12 +80,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", kUsage);
         return 2;
     }
-    tavik::SimProgram program({options->width, options->height, "Tavik.scr /s", true});
-    auto& world = program.World();
-    world.Advance(100); // the start-up tick
-    for (std::uint64_t frame = 0; frame < options->frames; ++frame)
-        world.Advance(20);
-    if (!tools::WritePng(world.Screenshot(), options->output)) {
+    if (!tools::WritePng(options->startUp ? StartUpWindow(*options) : SaverScreen(*options),
+                         options->output)) {
         std::fprintf(stderr, "tavik-preview: cannot write %s\n", options->output.c_str());
         return 1;
     }

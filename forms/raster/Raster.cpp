@@ -348,9 +348,11 @@ void FillMirroredRow(Surface& surface, const TRect& box, Int x, Int y, TColor br
 // ---------------------------------------------------------------------------------------------
 // Surface
 
+#ifdef __linux__
 namespace {
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
 } // namespace
+#endif
 
 void* AllocatePixels(std::size_t bytes) {
 #ifdef __linux__
