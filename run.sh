@@ -4,8 +4,9 @@
 #                      else the 64-bit one (TAVIK_WINE_BITS=32 or 64 chooses)
 #   ./run.sh --native  the Linux program, build/native/tavik, in the session it finds, Wayland
 #                      (WAYLAND_DISPLAY or WAYLAND_SOCKET) or X11 (DISPLAY)
-# On a machine without a display it runs on a virtual one for a few seconds and saves a
-# screenshot in build/.
+#   ./run.sh --web     the page, build/web, served on localhost: it prints the address to open
+# On a machine without a display it runs on a virtual one (the page: in headless Chromium) for a
+# few seconds and saves a screenshot in build/.
 set -uo pipefail
 saver=
 cd "$(dirname "$0")"
@@ -13,8 +14,9 @@ cd "$(dirname "$0")"
 case ${1:-} in
 '') native= ;;
 --native) native=yes ;;
+--web) web=yes ;;
 *)
-  echo "usage: ./run.sh [--native]" >&2
+  echo "usage: ./run.sh [--native | --web]" >&2
   exit 2
   ;;
 esac
@@ -125,7 +127,28 @@ run_wine() {
   echo "Screenshot: build/tavik-screenshot.png"
 }
 
-if [[ -n $native ]]; then
+# The page: built, then served until Ctrl+C; without a display, shown to headless Chromium.
+run_web() {
+  local screenshot=build/tavik-web-screenshot.png
+  echo "Building the page, build/web."
+  step "installing what Tavik needs" ./scripts/install-deps.sh
+  step "configuring build/web" cmake -S . -B build/web -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  step "building build/web" cmake --build build/web -j"$(nproc)" --target tavik_web
+  if [[ -n ${WAYLAND_DISPLAY:-}${WAYLAND_SOCKET:-}${DISPLAY:-} ]]; then
+    echo "Open the address below in a browser: Start runs the saver full screen; add ?/s to run it"
+    echo "at once. Ctrl+C ends the server."
+    step "serving the page" node scripts/serve-web.mjs build/web "${TAVIK_WEB_PORT:-0}"
+    exit 0
+  fi
+  echo "No display: running the page in headless Chromium for a few seconds."
+  step "running the page in headless Chromium" node tests/web/screenshot.mjs build/web "$screenshot"
+  echo "Screenshot: $screenshot"
+}
+
+if [[ -n ${web:-} ]]; then
+  run_web
+elif [[ -n $native ]]; then
   run_native
 else
   run_wine

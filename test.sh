@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Tavik and runs every test: natively, under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and as the real Windows program under Wine, the 32-bit and the 64-bit build, each where this
+# Builds Tavik and runs every test: natively, as the page of the web build in headless Chromium,
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and as the real Windows program under Wine, the 32-bit and the 64-bit build, each where this
 # host can run it (TAVIK_WINE_BITS=32 or 64 runs the one alone). Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -23,6 +23,21 @@ echo "== native build and tests"
 cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/native -j"$jobs"
 ctest --test-dir build/native --output-on-failure -j"$jobs"
+
+# The page's tests compare with the simulated saver that the native build draws.
+web_missing=
+command -v emcc >/dev/null || web_missing="Emscripten (emcc)"
+command -v chromium >/dev/null || command -v chromium-browser >/dev/null ||
+  web_missing="${web_missing:+$web_missing and }Chromium"
+if [[ -n $web_missing ]]; then
+  echo "== SKIPPED: the web build and the page's tests, as $web_missing is not installed"
+else
+  echo "== the web build (build/web) and the page's tests in headless Chromium"
+  cmake -S . -B build/web -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DTAVIK_NATIVE_TOOLS="$PWD/build/native" >/dev/null
+  cmake --build build/web -j"$jobs"
+  ctest --test-dir build/web --output-on-failure -j"$jobs"
+fi
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTAVIK_SANITIZE=ON >/dev/null

@@ -30,6 +30,8 @@ packages=(
   jq libegl-mesa0 libgl1-mesa-dri
   # the Windows installers and the zip, made with wixl and checked with msiinfo
   wixl msitools zip unzip
+  # the web build, and its tests in headless Chromium, driven from Node.js
+  emscripten chromium nodejs
 )
 # Installed without what they recommend, which for KWin is the rest of KDE Plasma (some 500
 # packages more): KDE's compositor, headless on its virtual backend, for the tests on KDE, with
@@ -57,7 +59,21 @@ not_installed() {
 }
 mapfile -t missing < <(not_installed "${packages[@]}")
 mapfile -t missing_lean < <(not_installed "${lean_packages[@]}")
-[[ ${#missing[@]} -eq 0 && ${#missing_lean[@]} -eq 0 ]] && exit 0
+# npm comes with a Node.js of its own packaging, else as Debian's package of its own.
+command -v npm >/dev/null || missing+=(npm)
+
+# The page's tests drive Chromium with playwright-core, installed from its lock file once (it
+# downloads no browser: the tests run the system's).
+web_tests=$(dirname "$0")/../tests/web
+install_web_test_modules() {
+  [[ -d $web_tests/node_modules ]] && return 0
+  echo "installing the web tests' Node.js modules (npm ci in tests/web)"
+  (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error)
+}
+if [[ ${#missing[@]} -eq 0 && ${#missing_lean[@]} -eq 0 ]]; then
+  install_web_test_modules
+  exit 0
+fi
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
@@ -74,3 +90,4 @@ if [[ ${#missing_lean[@]} -gt 0 ]]; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing_lean[@]}" >/dev/null
 fi
+install_web_test_modules

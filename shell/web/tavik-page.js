@@ -188,8 +188,11 @@
     try {
       if (document.documentElement.requestFullscreen && !document.fullscreenElement)
         await document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+      // Full screen, the keys the browser keeps (Escape, Ctrl+Tab) reach the saver too.
+      if (document.fullscreenElement && navigator.keyboard && navigator.keyboard.lock)
+        await navigator.keyboard.lock();
     } catch (error) {
-      // refused: the viewport it is
+      // refused: the viewport it is, the browser's keys its own
     }
     await keepAwake();
     document.body.classList.add('saving');
@@ -209,6 +212,7 @@
     }
     byButton = false;
     if (wakeLock) wakeLock.release().catch(() => {});
+    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     if (document.fullscreenElement && document.exitFullscreen)
       document.exitFullscreen().catch(() => {});
     status.state = 'ready';

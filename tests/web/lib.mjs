@@ -1,38 +1,14 @@
-// What the page's tests share: the build's page served on localhost, the system's Chromium
-// headless through the DevTools protocol (playwright-core, no browser of its own), and the checks
-// that count passes and failures the way the other backends' test scripts do.
+// What the page's tests share: the build's page served on localhost (scripts/serve-web.mjs), the
+// system's Chromium headless through the DevTools protocol (playwright-core, no browser of its
+// own), and the checks that count passes and failures the way the other backends' tests do.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
-import { createServer } from 'node:http';
-import { mkdirSync, readFileSync, statSync, writeFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, writeFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
+import { serve } from '../../scripts/serve-web.mjs';
 
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.png': 'image/png',
-};
-
-// Serves the files of dir on 127.0.0.1 at a port the system picks.
-export async function serve(dir) {
-  const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(dir, path === '/' ? 'index.html' : path);
-    try {
-      if (!file.startsWith(dir) || !statSync(file).isFile()) throw new Error('not a file');
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
-                                'Cache-Control': 'no-store' });
-      response.end(readFileSync(file));
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
-}
+export { serve };
 
 // The system's Chromium: TAVIK_CHROMIUM, else chromium on the PATH.
 export function chromiumPath() {

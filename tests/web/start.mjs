@@ -18,7 +18,9 @@ await run(async (browser, url) => {
                                          fullScreen: false, wakeLock: false },
         await page.evaluate(look));
   check('the canvas shows nothing', 0, await page.evaluate(() => window.tavikStatus.frames));
-  for (const round of [1, 2]) {
+  // Escape, which in full screen the browser keeps unless the page locks the keyboard: either
+  // way the saver ends.
+  for (const [round, key] of [[1, 'a'], [2, 'Escape']]) {
     await page.click('#start');
     // The saver hides the pointer on the canvas when it starts, past the start-up window.
     const started = await until(page, () => window.tavikStatus.state === 'running' &&
@@ -32,9 +34,9 @@ await run(async (browser, url) => {
     check(`[${round}] the canvas covers the page at its device pixels`, [400, 300],
           await page.evaluate(() => [document.getElementById('screen').width,
                                      document.getElementById('screen').height]));
-    await page.keyboard.press('a');
+    await page.keyboard.press(key);
     const ready = await until(page, () => window.tavikStatus.state === 'ready');
-    check(`[${round}] a key ends it and gives everything back`, [true, {
+    check(`[${round}] ${key} ends it and gives everything back`, [true, {
       state: 'ready', button: 'Start', pointerHidden: false, fullScreen: false, wakeLock: false }],
           [ready, await page.evaluate(look)]);
   }
