@@ -77,6 +77,26 @@ TEST(Preview, ZeroFramesIsTheBlackScreenJustAfterTheStart) {
     std::filesystem::remove(out);
 }
 
+// The start-up window's client area as the form describes it at 96 dots per inch: button face,
+// and the label's block letters in the window-text colour.
+TEST(Preview, StartUpIsTheStartUpWindowsClientArea) {
+    std::string out = TempPath("tavik-preview-start-up.png");
+    ASSERT_EQ(RunPreview("--size 640x480 --start-up " + out), 0);
+    std::optional<forms::raster::Surface> picture = tools::ReadPng(out);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 227);
+    EXPECT_EQ(picture->Height(), 53);
+    int face = 0, text = 0;
+    for (forms::TColor pixel : picture->Pixels()) {
+        face += pixel == forms::sim::kButtonFaceColor ? 1 : 0;
+        text += pixel == forms::sim::kWindowTextColor ? 1 : 0;
+    }
+    EXPECT_EQ(face + text, 227 * 53);
+    EXPECT_GT(text, 100);
+    EXPECT_EQ(picture->Pixel(0, 0), forms::sim::kButtonFaceColor);
+    std::filesystem::remove(out);
+}
+
 class BadArguments : public testing::TestWithParam<const char*> {};
 
 TEST_P(BadArguments, GetAOneLineUsageAndStatus2) {
@@ -95,4 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "--size 640x480 --frames 1.5 o.png", "--size 640x480 --frames ten o.png",
                     "--size 640x480 --frames 99999999999999999999999 o.png",
                     "--size 640x480 --frames 1 a.png b.png", "--size 640x480 --fast o.png",
-                    "--size 640x480 --size 20x20 --frames 1 o.png"));
+                    "--size 640x480 --size 20x20 --frames 1 o.png",
+                    "--size 640x480 --frames 1 --start-up o.png",
+                    "--size 640x480 --start-up --frames 1 o.png"));

@@ -11,9 +11,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tavik-preview --size WIDTHxHEIGHT --frames N OUT.png  (1..16384 per side, N >= 0)\n"
-    "       tavik-preview --size WIDTHxHEIGHT --start-up OUT.png  (the start-up window's client\n"
-    "                                                              area on that screen)";
+    "usage: tavik-preview --size WIDTHxHEIGHT (--frames N | --start-up) OUT.png  (1..16384 per "
+    "side, N >= 0; --start-up: the start-up window's client area on that screen)";
 
 struct Options {
     int width = 0;
