@@ -89,9 +89,10 @@ void Place(Window& window, TRect rect) {
         window.width = rect.Width();
         window.height = rect.Height();
         window.rgba.assign(std::size_t(window.width) * std::size_t(window.height), kOpaque);
-        window.unshown.Reserve(window.width, window.height,
-                               raster::SoftwareWindow::RecordRoomFor(window.width, window.height),
-                               raster::DamageRegion::kMostRects);
+        // Room to cover the runs of a frame's changes before they are joined into at most
+        // kMostRects rectangles; short of it, the region would cover the whole window.
+        std::size_t room = raster::SoftwareWindow::RecordRoomFor(window.width, window.height);
+        window.unshown.Reserve(window.width, window.height, room, room / 4);
     }
     window.unshown.MarkWhole();
     host::Placed(window.host, rect, window.width, window.height);

@@ -14,6 +14,8 @@
     startedAt: 0, // performance.now() when the program started
     endedAt: 0, // and when it ended
     frames: 0, // frames the canvas took in this run
+    pixelsCopied: 0, // into the canvas, in this run
+    copiesOutsideFrames: 0, // copies into the canvas not made while the browser drew a frame
     reports: [], // the program's error reports
     fullScreen: false,
     wakeLock: false,
@@ -23,6 +25,7 @@
   let wakeLock = null;
   let wakeTimer = 0;
   let image = null;
+  let inFrame = false;
 
   // --- the canvas: one monitor at the device's pixels ---
   function canvasSize() {
@@ -66,13 +69,17 @@
         image = { pixels, data: new ImageData(bytes, width, height) };
       }
       context.putImageData(image.data, left, top, x, y, w, h);
+      status.pixelsCopied += w * h;
+      if (!inFrame) status.copiesOutsideFrames++;
     },
     clear(x, y, w, h) { context.clearRect(x, y, w, h); },
     cursor(hidden) { canvas.style.cursor = hidden ? 'none' : ''; },
     frame() {
       requestAnimationFrame(() => {
         if (!program) return;
+        inFrame = true;
         program._tavik_web_frame();
+        inFrame = false;
         status.frames++;
         if (window.tavikFrameHook) window.tavikFrameHook(); // the tests' look at each frame
       });
@@ -155,6 +162,8 @@
     program._tavik_web_screen(canvas.width, canvas.height, window.devicePixelRatio || 1);
     status.state = 'running';
     status.frames = 0;
+    status.pixelsCopied = 0;
+    status.copiesOutsideFrames = 0;
     status.startedAt = performance.now();
     // The arguments by their length: a NUL in the query is part of them, and ends nothing.
     const bytes = new TextEncoder().encode(argumentsText);
