@@ -65,6 +65,7 @@ struct State {
     std::array<Event, 256> queue{};
     std::size_t head = 0, count = 0;
     bool frameAsked = false;
+    bool inFrame = false; // the browser draws a frame: presents go to the canvas
 };
 
 State state;
@@ -177,24 +178,42 @@ void ApplyLook(host::BackendWindow* backendWindow, const platform::WindowLook& l
 
 void ApplyCursor(host::BackendWindow*, TCursor cursor) { tavik_page_cursor(cursor == crNone); }
 
-// The window's pixels take the changes at once; the canvas takes them at the screen's next frame,
-// all that changed since the last in one copy of each changed rectangle, so that a page the
-// browser does not draw (hidden) piles nothing up.
+// The pixels that changed since the canvas last took them, brought from the drawn window into the
+// canvas's copy, and the rectangles around them copied into the canvas.
+host::PresentStats ShowUnshown(Window& window, const raster::Surface& drawn) {
+    std::span<const TColor> pixels = drawn.Pixels();
+    if (window.unshown.Whole())
+        std::transform(pixels.begin(), pixels.end(), window.rgba.begin(), RgbaOf);
+    else
+        for (std::uint32_t index : window.unshown.Pixels())
+            window.rgba[index] = RgbaOf(pixels[index]);
+    std::span<const TRect> rects = window.unshown.Rects();
+    for (const TRect& rect : rects)
+        tavik_page_put(window.rgba.data(), window.width, window.height, window.rect.Left,
+                       window.rect.Top, rect.Left, rect.Top, rect.Width(), rect.Height());
+    host::PresentStats stats{std::uint32_t(rects.size()), 0, raster::AreaOf(rects)};
+    window.unshown.Clear();
+    return stats;
+}
+
+// The canvas takes a frame only when the browser is about to draw one (an animation frame):
+// between frames a present is held, its changes kept by where they are, and the window is
+// presented again in the next frame, with every change since; a page the browser does not draw
+// (hidden) holds one set of changes, however many ticks come.
 host::PresentStats Present(host::BackendWindow* backendWindow, const raster::Surface& drawn,
                            const raster::Changes& changes) {
     Window& window = Of(backendWindow);
     if (drawn.Width() != window.width || drawn.Height() != window.height)
         return {};
-    if (changes.whole) {
-        std::span<const TColor> pixels = drawn.Pixels();
-        std::transform(pixels.begin(), pixels.end(), window.rgba.begin(), RgbaOf);
-    }
-    for (const raster::PixelChange& change : changes.pixels)
-        window.rgba[change.index] = RgbaOf(change.color);
     window.unshown.Add(changes);
-    AskFrame();
-    std::uint32_t sent = changes.Count(drawn.Width(), drawn.Height());
-    return {1, sent, sent};
+    std::uint32_t changed = changes.Count(drawn.Width(), drawn.Height());
+    if (!state.inFrame) {
+        AskFrame();
+        return {0, changed, 0, true};
+    }
+    host::PresentStats stats = ShowUnshown(window, drawn);
+    stats.changed = changed;
+    return stats;
 }
 
 bool TakeEvent(Event& event) {
@@ -339,6 +358,9 @@ void Enqueue(const Event& event) {
 const host::Backend& Open() { return kTable; }
 
 bool Pump() {
+    struct FrameEnd {
+        ~FrameEnd() { state.inFrame = false; }
+    } frameEnd;
     for (;;) {
         switch (host::DispatchOne()) {
         case host::Step::Dispatched:
@@ -395,17 +417,14 @@ EMSCRIPTEN_KEEPALIVE void tavik_web_shown() { forms::web::Enqueue({Event::Kind::
 // The page wants the program to end (it left full screen), as a signal to end it would.
 EMSCRIPTEN_KEEPALIVE void tavik_web_close() { forms::web::Enqueue({Event::Kind::Close}); }
 
-// The screen takes a frame: each window's changed rectangles go to the canvas.
+// The browser is about to draw a frame: each window with changes held asks the host for a present,
+// which the pump that follows brings (Pump closes the frame).
 EMSCRIPTEN_KEEPALIVE void tavik_web_frame() {
     forms::web::state.frameAsked = false;
-    for (auto& window : forms::web::state.windows) {
-        if (!window->visible || window->unshown.Empty())
-            continue;
-        for (const forms::TRect& rect : window->unshown.Rects())
-            tavik_page_put(window->rgba.data(), window->width, window->height, window->rect.Left,
-                           window->rect.Top, rect.Left, rect.Top, rect.Width(), rect.Height());
-        window->unshown.Clear();
-    }
+    forms::web::state.inFrame = true;
+    for (auto& window : forms::web::state.windows)
+        if (window->visible && !window->unshown.Empty())
+            forms::host::FrameWanted(window->host);
 }
 
 } // extern "C"

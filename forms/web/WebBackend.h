@@ -1,7 +1,9 @@
 // A page in a browser as the window system: its canvas is the screen, one monitor at the canvas's
 // device pixels, and the page's events are the input. The browser's event loop drives the host:
-// the page calls Pump after each event it hands over and whenever the time Pump asked for comes,
-// so that nothing waits in a loop of its own. The page's side is shell/web/tavik-page.js.
+// the page calls Pump after each event it hands over, whenever the time Pump asked for comes, and
+// in each animation frame it was asked for, so that nothing waits in a loop of its own. Frames
+// are paced through the table: a present between animation frames is held, and the host
+// presents again in the next. The page's side is shell/web/tavik-page.js.
 #pragma once
 
 #include "forms/host/Backend.h"

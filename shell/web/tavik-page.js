@@ -79,6 +79,7 @@
         if (!program) return;
         inFrame = true;
         program._tavik_web_frame();
+        program._tavik_pump();
         inFrame = false;
         status.frames++;
         if (window.tavikFrameHook) window.tavikFrameHook(); // the tests' look at each frame
