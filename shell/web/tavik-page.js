@@ -26,6 +26,7 @@
   let wakeTimer = 0;
   let image = null;
   let inFrame = false;
+  let programOpen = false; // between the program's start and its end
 
   // --- the canvas: one monitor at the device's pixels ---
   function canvasSize() {
@@ -94,7 +95,11 @@
       console.error(`${title}: ${text}`);
       say(text);
     },
-    closed() { setTimeout(ended); },
+    // Input from now on goes nowhere; the page is given back once the program has unwound.
+    closed() {
+      programOpen = false;
+      setTimeout(ended);
+    },
   };
 
   function pump() { if (program) program._tavik_pump(); }
@@ -104,7 +109,7 @@
   }
 
   // --- input, while the program runs ---
-  const running = () => status.state === 'running';
+  const running = () => programOpen;
   function handOver(call) {
     if (!running()) return;
     call();
@@ -166,13 +171,17 @@
     status.pixelsCopied = 0;
     status.copiesOutsideFrames = 0;
     status.startedAt = performance.now();
-    // The arguments by their length: a NUL in the query is part of them, and ends nothing.
+    // The arguments by their length, whatever they hold; the form reads them as every platform's.
     const bytes = new TextEncoder().encode(argumentsText);
     const at = program._malloc(bytes.length + 1);
     program.HEAPU8.set(bytes, at);
+    programOpen = true;
     const started = program._tavik_start(at, bytes.length);
     program._free(at);
-    if (!started) status.state = 'ended';
+    if (!started) {
+      programOpen = false;
+      status.state = 'ended';
+    }
   }
 
   async function keepAwake() {
