@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -20,19 +19,12 @@ TEST(DomKeys, TheInputTablesKeysHaveTheirWindowsCodes) {
         {"Escape", 27}, {"Left", 37}, {"F10", 121}, {"a", 65},
     };
     int pressed = 0;
-    for (const auto& c : tavik::testing::LoadInputCases()) {
-        std::istringstream words(c.input);
-        std::string verb, chord;
-        words >> verb >> chord;
-        if (verb != "key")
-            continue;
-        std::istringstream keys(chord);
-        for (std::string name; std::getline(keys, name, '+'); ++pressed) {
-            auto code = std::find_if(std::begin(codes), std::end(codes),
-                                     [&name](const auto& k) { return name == k.first; });
-            ASSERT_NE(code, std::end(codes)) << "no keyCode known for " << name;
-            EXPECT_EQ(VirtualKeyOfDom(code->second), tavik::testing::KeyCodeOf(name)) << name;
-        }
+    for (const std::string& name : tavik::testing::PressedKeys()) {
+        auto code = std::find_if(std::begin(codes), std::end(codes),
+                                 [&name](const auto& k) { return name == k.first; });
+        ASSERT_NE(code, std::end(codes)) << "no keyCode known for " << name;
+        EXPECT_EQ(VirtualKeyOfDom(code->second), tavik::testing::KeyCodeOf(name)) << name;
+        ++pressed;
     }
     EXPECT_GT(pressed, 0);
 }

@@ -70,6 +70,21 @@ std::vector<InputCase> LoadInputCases() {
     return cases;
 }
 
+std::vector<std::string> PressedKeys() {
+    std::vector<std::string> pressed;
+    for (const InputCase& c : LoadInputCases()) {
+        std::istringstream words(c.input);
+        std::string verb, chord;
+        words >> verb >> chord;
+        if (verb != "key")
+            continue;
+        std::istringstream keys(chord);
+        for (std::string name; std::getline(keys, name, '+');)
+            pressed.push_back(name);
+    }
+    return pressed;
+}
+
 void Play(forms::sim::World& world, const std::string& input) {
     std::stringstream words(input);
     std::string verb;

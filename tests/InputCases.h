@@ -24,6 +24,9 @@ std::vector<InputCase> LoadInputCases();
 // The virtual-key code Windows gives the key xdotool names so ("shift", "Tab", "a", ...).
 forms::WORD KeyCodeOf(const std::string& xdotoolName);
 
+// Every key the table's key cases press, by xdotool's name, once for each press.
+std::vector<std::string> PressedKeys();
+
 // Queues the input in the world as the real window system would deliver it.
 void Play(forms::sim::World& world, const std::string& input);
 

@@ -20,20 +20,13 @@ TEST(X11Keys, TheInputTablesKeysHaveTheirWindowsCodes) {
         {"Left", XK_Left},     {"F10", XK_F10},        {"a", XK_a},
     };
     int pressed = 0;
-    for (const auto& c : tavik::testing::LoadInputCases()) {
-        std::istringstream words(c.input);
-        std::string verb, chord;
-        words >> verb >> chord;
-        if (verb != "key")
-            continue;
-        std::istringstream keys(chord);
-        for (std::string name; std::getline(keys, name, '+'); ++pressed) {
-            auto symbol = std::find_if(std::begin(symbols), std::end(symbols),
-                                       [&name](const auto& s) { return name == s.first; });
-            ASSERT_NE(symbol, std::end(symbols)) << "no X symbol known for " << name;
-            EXPECT_EQ(VirtualKeyOf(std::uint32_t(symbol->second)), tavik::testing::KeyCodeOf(name))
-                << name;
-        }
+    for (const std::string& name : tavik::testing::PressedKeys()) {
+        auto symbol = std::find_if(std::begin(symbols), std::end(symbols),
+                                   [&name](const auto& s) { return name == s.first; });
+        ASSERT_NE(symbol, std::end(symbols)) << "no X symbol known for " << name;
+        EXPECT_EQ(VirtualKeyOf(std::uint32_t(symbol->second)), tavik::testing::KeyCodeOf(name))
+            << name;
+        ++pressed;
     }
     EXPECT_GT(pressed, 0);
 }
