@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
 
 using forms::keys::VirtualKeyOf;
 
