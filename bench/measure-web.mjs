@@ -37,8 +37,27 @@ function descendants() {
 }
 // Ticks by process; what a process that ended meanwhile used is not counted.
 const cpuTicks = () => new Map(descendants().map((p) => [p.pid, p.ticks]));
-const usedSince = (before, after) =>
-  [...after].reduce((sum, [pid, ticks]) => sum + ticks - (before.get(pid) || 0), 0);
+// Chromium's kind of process: the browser, a renderer, the GPU process (which composites in
+// software here), a utility.
+function kindOf(pid) {
+  try {
+    const type = /--type=([a-z-]+)/.exec(readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+    return type ? type[1] : 'browser';
+  } catch {
+    return 'gone';
+  }
+}
+function usedSince(before, after) {
+  const byKind = {};
+  let total = 0;
+  for (const [pid, ticks] of after) {
+    const used = ticks - (before.get(pid) || 0);
+    total += used;
+    const kind = kindOf(pid);
+    byKind[kind] = (byKind[kind] || 0) + used;
+  }
+  return { total, byKind };
+}
 
 async function measure(browser, url, what, width, height) {
   const { page } = await open(browser, url, { width, height });
@@ -46,9 +65,12 @@ async function measure(browser, url, what, width, height) {
   await new Promise((done) => setTimeout(done, 1000)); // past the start
   const before = cpuTicks();
   await new Promise((done) => setTimeout(done, seconds * 1000));
-  const used = usedSince(before, cpuTicks()) / ticksPerSecond;
+  const { total, byKind } = usedSince(before, cpuTicks());
+  const percent = (ticks) => `${((100 * ticks) / ticksPerSecond / seconds).toFixed(1)}%`;
   const state = await page.evaluate(() => window.tavikStatus.state);
-  console.log(`${what} at ${width}x${height} (${state}): ${(100 * used / seconds).toFixed(1)}% of a core`);
+  const kinds = Object.entries(byKind).filter(([, t]) => t > 0)
+    .map(([kind, t]) => `${kind} ${percent(t)}`).join(', ');
+  console.log(`${what} at ${width}x${height} (${state}): ${percent(total)} of a core (${kinds})`);
   await page.close();
 }
 
