@@ -207,7 +207,7 @@
     try {
       if (document.documentElement.requestFullscreen && !document.fullscreenElement)
         await document.documentElement.requestFullscreen({ navigationUI: 'hide' });
-      // Full screen, the keys the browser keeps (Escape, Ctrl+Tab) reach the saver too.
+      // Full screen, Escape reaches the saver too where the browser lets a page lock the keys.
       if (document.fullscreenElement && navigator.keyboard && navigator.keyboard.lock)
         await navigator.keyboard.lock();
     } catch (error) {

@@ -62,8 +62,7 @@ async function play(session, input, holding) {
   }
 }
 
-// Keys the browser keeps for itself on a page that is not full screen (there the saver takes
-// them through the Keyboard Lock): the page never sees them, and the saver draws on.
+// Keys the browser keeps for itself: the page never sees them, and the saver draws on.
 const browserKeys = {
   'key Tab holding ctrl': 'Ctrl+Tab switches tabs',
 };
