@@ -52,7 +52,7 @@ struct Window : host::BackendWindow {
 // An event of the page, kept until the host's dispatch takes it.
 struct Event {
     enum class Kind { Screen, Key, Button, Move, Leave, Shown, Close } kind;
-    int a = 0, b = 0; // key: code and modifiers; button: button; screen: width and height
+    int a = 0, b = 0; // key: its code; button: which; screen: width and height
     unsigned modifiers = 0, buttons = 0;
     int x = 0, y = 0;
     double scale = 1.0;
