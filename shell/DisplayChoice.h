@@ -1,7 +1,8 @@
 // The display systems the Linux program runs on, one row each, and the choice among them: the
 // one TAVIK_DISPLAY names; else, in the table's order, each one a variable of the environment
 // names a server of. XScreenSaver's modes draw into a window they are given, on the systems that
-// serve them alone. Adding a display system is adding its row.
+// serve them alone. Adding a display system is adding its row; the web build has one row of its
+// own, the page, always there.
 #pragma once
 
 #include "forms/host/Backend.h"
