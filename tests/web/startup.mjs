@@ -1,6 +1,8 @@
 // The start-up path: with any argument but the saver's (?/c, and others), the page shows the
 // start-up window, centred, exactly as the simulated system draws it (TAVIK_NATIVE_TOOLS'
-// tavik-preview --start-up), for about a tenth of a second, then says that Tavik has ended.
+// tavik-preview --start-up), for about a tenth of a second, then says that Tavik has ended. At
+// devicePixelRatio 2 the window is scaled as Windows scales it for a monitor of 192 DPI: twice
+// its 227 x 53 pixels, centred on the canvas's device pixels.
 import { check, open, outDir, run, until } from './lib.mjs';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -71,4 +73,32 @@ await run(async (browser, url) => {
     }));
     await page.close();
   }
+
+  const page = await browser.context.newPage();
+  const session = await browser.context.newCDPSession(page);
+  await session.send('Emulation.setDeviceMetricsOverride',
+                     { width: 400, height: 300, deviceScaleFactor: 2, mobile: false });
+  await page.addInitScript(() => {
+    window.boxes = [];
+    window.tavikFrameHook = () => {
+      const canvas = document.getElementById('screen');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let left = canvas.width, top = canvas.height, right = -1, bottom = -1;
+      for (let y = 0; y < canvas.height; y++)
+        for (let x = 0; x < canvas.width; x++)
+          if (data[(y * canvas.width + x) * 4 + 3] !== 0) {
+            left = Math.min(left, x);
+            right = Math.max(right, x + 1);
+            top = Math.min(top, y);
+            bottom = Math.max(bottom, y + 1);
+          }
+      window.boxes.push([left, top, right - left, bottom - top]);
+    };
+  });
+  await page.goto(`${url}?/c`);
+  await until(page, () => window.tavikStatus.state === 'ended', null, 10000);
+  const boxes = await page.evaluate(() => window.boxes);
+  check('[?/c at devicePixelRatio 2] the start-up window is twice its size, centred',
+        [(800 - 454) / 2, (600 - 106) / 2, 454, 106], boxes[0]);
+  await page.close();
 });
