@@ -18,12 +18,14 @@ export function chromiumPath() {
 }
 
 // Headless, quiet (nothing of its own goes to the network), with a profile of its own that
-// goes with it. playwright adds --no-sandbox itself, which a browser run as root needs.
+// goes with it; sandboxed, but as root, where Chromium's sandbox cannot run (playwright then
+// adds --no-sandbox).
 export async function launch() {
   const profile = mkdtempSync(join(tmpdir(), 'tavik-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
+    chromiumSandbox: process.getuid() !== 0,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
     viewport: null,
