@@ -142,10 +142,12 @@ void Image::Convert(const raster::Surface& surface, TRect rect) {
             XPutPixel(image_, x, y, format_.PixelOf(surface.Pixel(x, y)));
 }
 
-void Image::Place(TPoint origin, int drawableWidth, int drawableHeight) {
+void Image::Place(TPoint origin, std::span<const TRect> black) {
     origin_ = origin;
-    drawableWidth_ = drawableWidth;
-    drawableHeight_ = drawableHeight;
+    black_.clear();
+    for (const TRect& r : black)
+        black_.push_back({short(r.Left), short(r.Top), static_cast<unsigned short>(r.Width()),
+                          static_cast<unsigned short>(r.Height())});
 }
 
 void Image::Send(const TRect& r) {
@@ -157,24 +159,11 @@ void Image::Send(const TRect& r) {
         XPutImage(display_, drawable_, gc_, image_, r.Left, r.Top, x, y, w, h);
 }
 
-// The bands above, below, left and right of the image; those the image leaves none of are empty.
-void Image::PaintAround() {
-    const int left = origin_.x, top = origin_.y;
-    const int right = left + image_->width, bottom = top + image_->height;
-    if (left <= 0 && top <= 0 && right >= drawableWidth_ && bottom >= drawableHeight_)
+void Image::PaintBlack() {
+    if (black_.empty())
         return;
-    auto band = [](int x0, int y0, int x1, int y1) {
-        return XRectangle{short(x0), short(y0), static_cast<unsigned short>(std::max(x1 - x0, 0)),
-                          static_cast<unsigned short>(std::max(y1 - y0, 0))};
-    };
-    XRectangle bands[] = {
-        band(0, 0, drawableWidth_, top),
-        band(0, bottom, drawableWidth_, drawableHeight_),
-        band(0, top, left, bottom),
-        band(right, top, drawableWidth_, bottom),
-    };
     XSetForeground(display_, gc_, format_.PixelOf(clBlack));
-    XFillRectangles(display_, drawable_, gc_, bands, int(std::size(bands)));
+    XFillRectangles(display_, drawable_, gc_, black_.data(), int(black_.size()));
 }
 
 void Image::PutWhole(const raster::Surface& surface, host::PresentStats& stats) {
@@ -182,7 +171,7 @@ void Image::PutWhole(const raster::Surface& surface, host::PresentStats& stats) 
                       std::min(surface.Height(), image_->height)};
     Convert(surface, whole);
     Send(whole);
-    PaintAround();
+    PaintBlack();
     stats.requests = 1;
     stats.changed = stats.sent = std::uint32_t(whole.Width() * whole.Height());
 }

@@ -43,8 +43,9 @@ class Image {
     // A new image of that size, with room for as many points as a window of that size records.
     // Allocates.
     void Resize(int width, int height);
-    // The image stands at origin in a drawable of that size, which shows black around it.
-    void Place(TPoint origin, int drawableWidth, int drawableHeight);
+    // The image stands at origin in the drawable, and the drawable shows black in those
+    // rectangles, in its own coordinates. Allocates.
+    void Place(TPoint origin, std::span<const TRect> black);
     // Queues the requests that bring these changes of surface to the drawable; the caller
     // flushes the connection. surface has the image's size. A whole put paints the black too.
     host::PresentStats Put(const raster::Surface& surface, const raster::Changes& changes);
@@ -60,7 +61,7 @@ class Image {
     void PutWhole(const raster::Surface& surface, host::PresentStats& stats);
     void Convert(const raster::Surface& surface, TRect rect);
     void Send(const TRect& rect);
-    void PaintAround();
+    void PaintBlack();
 
     Display* display_;
     Drawable drawable_;
@@ -76,8 +77,7 @@ class Image {
     std::unique_ptr<XPoint[]> points_; // grouped by colour
     std::size_t pointRoom_ = 0;
     TPoint origin_;
-    int drawableWidth_ = 0;
-    int drawableHeight_ = 0;
+    std::vector<XRectangle> black_;
 };
 
 } // namespace forms::x11

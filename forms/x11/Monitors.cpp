@@ -23,6 +23,27 @@ bool RandrHasMonitors(Display* display, int& eventBase) {
            XRRQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 5));
 }
 
+// The parts of the rectangles outside hole: for each, the bands above, below, left and right of
+// the part it shares with hole, those not empty.
+std::vector<TRect> Outside(const std::vector<TRect>& rects, TRect hole) {
+    std::vector<TRect> parts;
+    for (const TRect& r : rects) {
+        TRect h = Intersection(r, hole);
+        if (IsEmpty(h)) {
+            parts.push_back(r);
+            continue;
+        }
+        const TRect bands[] = {{r.Left, r.Top, r.Right, h.Top},
+                               {r.Left, h.Bottom, r.Right, r.Bottom},
+                               {r.Left, h.Top, h.Left, h.Bottom},
+                               {h.Right, h.Top, r.Right, h.Bottom}};
+        for (const TRect& band : bands)
+            if (!IsEmpty(band))
+                parts.push_back(band);
+    }
+    return parts;
+}
+
 std::string AtomName(Display* display, Atom atom) {
     char* name = XGetAtomName(display, atom);
     std::string text = name != nullptr ? name : "";
@@ -98,6 +119,17 @@ std::vector<host::Monitor> MonitorSource::ReadXinerama() const {
     if (list != nullptr)
         XFree(list);
     return monitors;
+}
+
+std::vector<TRect> BlackAreas(std::span<const host::Monitor> monitors, TRect window, TRect image) {
+    std::vector<TRect> areas{window};
+    for (const host::Monitor& monitor : monitors)
+        areas = Outside(areas, monitor.rect);
+    for (const host::Monitor& monitor : monitors)
+        if (TRect part = Intersection(monitor.rect, window);
+            !IsEmpty(part) && host::RoleOf(monitor.name) == MonitorRole::Black)
+            areas.push_back(part);
+    return Outside(areas, image);
 }
 
 } // namespace forms::x11

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <span>
 #include <vector>
 
 namespace forms::x11 {
@@ -32,5 +33,11 @@ class MonitorSource {
     int randrEventBase_ = 0;
     bool xinerama_ = false;
 };
+
+// What a window that covers the screen shows black, in screen coordinates: each monitor the host
+// gives the black role, and the parts of the window that no monitor shows, which a picture of the
+// screen shows all the same; never the form's pixels, at image. The rectangles may overlap.
+// Allocates.
+std::vector<TRect> BlackAreas(std::span<const host::Monitor> monitors, TRect window, TRect image);
 
 } // namespace forms::x11

@@ -7,6 +7,7 @@
 #include "forms/posix/Wait.h"
 #include "forms/x11/Connection.h"
 #include "forms/x11/Image.h"
+#include "forms/x11/Monitors.h"
 #include "forms/x11/WindowManager.h"
 
 #include <X11/XKBlib.h>
@@ -94,6 +95,17 @@ std::span<const host::Monitor> Monitors() {
 // ---------------------------------------------------------------------------------------------
 // Size, input and pointer
 
+// What of the X window at rect shows black, in its own coordinates: on a window that covers the
+// screen, what the monitors' roles make black.
+std::vector<TRect> BlackOf(const X11Window& w, TRect rect, TRect client) {
+    if (w.foreign || !w.look.CoversScreen())
+        return {};
+    std::vector<TRect> black = BlackAreas(Monitors(), rect, client);
+    for (TRect& r : black)
+        r = {r.Left - rect.Left, r.Top - rect.Top, r.Right - rect.Left, r.Bottom - rect.Top};
+    return black;
+}
+
 // The X window stands at rect and the form's client area at client, both in screen coordinates.
 // Pixels the same size as before but elsewhere in the X window are shown again whole.
 void Resize(X11Window& w, TRect rect, TRect client) {
@@ -106,7 +118,7 @@ void Resize(X11Window& w, TRect rect, TRect client) {
     w.height = client.Height();
     if (sized)
         w.image->Resize(w.width, w.height);
-    w.image->Place(origin, rect.Width(), rect.Height());
+    w.image->Place(origin, BlackOf(w, rect, client));
     host::Placed(w.handle, client, w.width, w.height);
     if (moved && !sized)
         host::Exposed(w.handle);
