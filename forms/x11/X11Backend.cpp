@@ -60,36 +60,42 @@ constexpr long kOwnWindowEvents = KeyPressMask | ButtonPressMask | PointerMotion
 // daemon owns its input, and selecting button presses on its window fails.
 constexpr long kForeignWindowEvents = StructureNotifyMask;
 
-std::vector<X11Window*> windows;
-std::vector<host::Monitor> monitors;
-TRect screenRect; // the root window's, as its last ConfigureNotify said
-std::optional<keys::ModifierBits> modifierBits;
-Cursor blankCursor = 0;
-Cursor arrowCursor = 0;
+// What the backend holds for one session of the host. The session's end puts a fresh one in its
+// place, so that the next session starts from nothing.
+struct Session {
+    std::vector<X11Window*> windows;
+    std::vector<host::Monitor> monitors; // read again after every change the server reports
+    TRect screenRect;                    // the root window's, as its last ConfigureNotify said
+    std::optional<keys::ModifierBits> modifierBits;
+    Cursor blankCursor = 0;
+    Cursor arrowCursor = 0;
+};
+
+Session session;
 
 Display* TheDisplay() { return Connection::Get().display(); }
 
 X11Window* WindowOf(Window xid) {
-    for (X11Window* w : windows)
+    for (X11Window* w : session.windows)
         if (w->xid == xid)
             return w;
     return nullptr;
 }
 
 TRect ScreenRect() {
-    if (screenRect.Right == 0) {
+    if (session.screenRect.Right == 0) {
         const Connection& c = Connection::Get();
-        screenRect = {0, 0, DisplayWidth(c.display(), c.screen()),
-                      DisplayHeight(c.display(), c.screen())};
+        session.screenRect = {0, 0, DisplayWidth(c.display(), c.screen()),
+                              DisplayHeight(c.display(), c.screen())};
     }
-    return screenRect;
+    return session.screenRect;
 }
 
 // Read again after every change the server reports.
 std::span<const host::Monitor> Monitors() {
-    if (monitors.empty())
-        monitors = Connection::Get().monitors().Read(ScreenRect());
-    return monitors;
+    if (session.monitors.empty())
+        session.monitors = Connection::Get().monitors().Read(ScreenRect());
+    return session.monitors;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,21 +151,21 @@ void TakeInput(X11Window& w) {
 }
 
 Cursor BlankCursor() {
-    if (blankCursor == 0) {
+    if (session.blankCursor == 0) {
         Display* display = TheDisplay();
         const char nothing[1] = {0};
         Pixmap empty = XCreateBitmapFromData(display, Connection::Get().root(), nothing, 1, 1);
         XColor black{};
-        blankCursor = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
+        session.blankCursor = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
         XFreePixmap(display, empty);
     }
-    return blankCursor;
+    return session.blankCursor;
 }
 
 Cursor ArrowCursor() {
-    if (arrowCursor == 0)
-        arrowCursor = XCreateFontCursor(TheDisplay(), XC_left_ptr);
-    return arrowCursor;
+    if (session.arrowCursor == 0)
+        session.arrowCursor = XCreateFontCursor(TheDisplay(), XC_left_ptr);
+    return session.arrowCursor;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,9 +274,9 @@ keys::ModifierBits ReadModifierBits() {
 }
 
 const keys::ModifierBits& ModifierBits() {
-    if (!modifierBits)
-        modifierBits = ReadModifierBits();
-    return *modifierBits;
+    if (!session.modifierBits)
+        session.modifierBits = ReadModifierBits();
+    return *session.modifierBits;
 }
 
 TShiftState ShiftOf(unsigned state) {
@@ -331,12 +337,12 @@ void OnConfigure(X11Window& w, const XConfigureEvent& event) {
 // that covers the screen the screen too. When the saver's monitor is gone, the host closes it.
 void OnScreenChange(const XEvent& event) {
     if (event.type == ConfigureNotify)
-        screenRect = {0, 0, event.xconfigure.width, event.xconfigure.height};
-    monitors.clear();
+        session.screenRect = {0, 0, event.xconfigure.width, event.xconfigure.height};
+    session.monitors.clear();
     host::MonitorsChanged();
     if (host::SaverMonitor() == nullptr)
         return;
-    for (X11Window* w : windows) {
+    for (X11Window* w : session.windows) {
         if (w->foreign || w->gone || !w->look.Maximized())
             continue;
         AskForEveryMonitor(*w);
@@ -363,7 +369,7 @@ void Dispatch(XEvent& event) {
         OnScreenChange(event);
     if (event.type == MappingNotify) {
         XRefreshKeyboardMapping(&event.xmapping);
-        modifierBits.reset();
+        session.modifierBits.reset();
     }
     X11Window* w = WindowOf(event.xany.window);
     if (w == nullptr || w->gone)
@@ -435,7 +441,7 @@ host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWind
     w->handle = handle;
     w->placement = spec.placement;
     bool adopt = Connection::Get().options().mainWindow != MainWindow::Own &&
-                 std::none_of(windows.begin(), windows.end(),
+                 std::none_of(session.windows.begin(), session.windows.end(),
                               [](const X11Window* other) { return other->foreign; });
     if (adopt) {
         AdoptForeignWindow(*w);
@@ -444,13 +450,13 @@ host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWind
         ApplyOwnLook(*w, spec.look);
         ApplyCursor(w.get(), spec.cursor);
     }
-    windows.push_back(w.get());
+    session.windows.push_back(w.get());
     return w.release();
 }
 
 void DestroyWindow(host::BackendWindow* window) {
     X11Window* w = &Of(window);
-    std::erase(windows, w);
+    std::erase(session.windows, w);
     if (!w->foreign && !w->gone)
         XDestroyWindow(TheDisplay(), w->xid);
     w->image.reset();
@@ -510,7 +516,7 @@ bool Dispatch(bool readMore) {
     Connection& c = Connection::Get();
     c.ThrowOnError();
     if (c.TakeForeignWindowGone()) {
-        for (X11Window* w : std::vector<X11Window*>(windows))
+        for (X11Window* w : std::vector<X11Window*>(session.windows))
             if (w->foreign)
                 OnGone(*w);
         return true;
@@ -559,14 +565,10 @@ bool ReadPointer(TPoint& point) {
 std::string LastErrorText() { return "The pointer's position cannot be read."; }
 
 void Close() {
-    if (blankCursor != 0)
-        XFreeCursor(TheDisplay(), blankCursor);
-    if (arrowCursor != 0)
-        XFreeCursor(TheDisplay(), arrowCursor);
-    blankCursor = arrowCursor = 0;
-    monitors.clear();
-    screenRect = {};
-    modifierBits.reset();
+    for (Cursor cursor : {session.blankCursor, session.arrowCursor})
+        if (cursor != 0)
+            XFreeCursor(TheDisplay(), cursor);
+    session = Session{};
     Connection::Close();
 }
 
