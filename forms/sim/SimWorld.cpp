@@ -47,10 +47,10 @@ struct Backend {
     static Window& Of(host::BackendWindow* window) { return static_cast<Window&>(*window); }
 
     static host::BackendWindow* CreateWindow(const platform::WindowSpec& spec,
-                                             PlatformWindow* host) {
+                                             PlatformWindow* hostWindow) {
         World& world = W();
         auto window = std::make_unique<Window>();
-        window->host = host;
+        window->hostWindow = hostWindow;
         window->cursor = spec.cursor;
         window->hasFrame = spec.look.Framed();
         TRect outer{spec.position.x, spec.position.y,
@@ -79,7 +79,7 @@ struct Backend {
         if (window.visible)
             return;
         window.visible = true;
-        host::Viewable(window.host, true);
+        host::Viewable(window.hostWindow, true);
         // The window system tells a window the pointer is over it when it appears there.
         W().SendMoveToWindowUnderPointer();
         W().Activate(window);
@@ -88,7 +88,7 @@ struct Backend {
     static void HideWindow(host::BackendWindow* backendWindow) {
         Window& window = Of(backendWindow);
         window.visible = false;
-        host::Viewable(window.host, false);
+        host::Viewable(window.hostWindow, false);
         if (W().active_ == &window)
             W().active_ = nullptr;
     }
@@ -306,7 +306,7 @@ void World::Advance(std::uint64_t ms) {
 void World::PressKey(WORD key, TShiftState shift) {
     Enqueue([this, key, shift] {
         if (active_ != nullptr)
-            host::KeyDown(active_->host, key, shift);
+            host::KeyDown(active_->hostWindow, key, shift);
     });
 }
 
@@ -317,7 +317,7 @@ void World::PressButton(Button button, bool doubleClick) {
         if (window == nullptr)
             return;
         TPoint origin = ClientOrigin(*window);
-        host::ButtonDown(window->host, button, ssNone, pointer_.x - origin.x,
+        host::ButtonDown(window->hostWindow, button, ssNone, pointer_.x - origin.x,
                          pointer_.y - origin.y);
     });
 }
@@ -342,7 +342,7 @@ void World::SendMoveToWindowUnderPointer() {
         TPoint at{pointer_.x - origin.x, pointer_.y - origin.y};
         if (window->covers ||
             (at.x >= 0 && at.y >= 0 && at.x < client.Right && at.y < client.Bottom))
-            host::MouseMove(window->host, ssNone, at.x, at.y);
+            host::MouseMove(window->hostWindow, ssNone, at.x, at.y);
     });
 }
 
@@ -386,13 +386,13 @@ bool World::PointerVisible() const {
 void World::Place(Window& window, TRect rect) {
     window.rect = rect;
     TRect client = ClientOf(window);
-    host::Placed(window.host, rect, client.Right, client.Bottom);
+    host::Placed(window.hostWindow, rect, client.Right, client.Bottom);
 }
 
 void World::Activate(Window& window) {
     active_ = &window;
     ++activations_;
-    host::Activated(window.host);
+    host::Activated(window.hostWindow);
 }
 
 // The screen's pixel at 0,0 is its top-left corner, ScreenRect()'s Left and Top.

@@ -20,9 +20,9 @@ using raster::Surface;
 
 // A window of the program on the simulated window system.
 struct Window : host::BackendWindow {
-    PlatformWindow* host = nullptr;
-    TRect rect;       // outer, screen coordinates
-    TRect normalRect; // outer, before maximising
+    PlatformWindow* hostWindow = nullptr; // the host's name for it
+    TRect rect;                           // outer, screen coordinates
+    TRect normalRect;                     // outer, before maximising
     bool visible = false;
     bool topmost = false;
     bool hasFrame = true; // caption and border
@@ -32,8 +32,8 @@ struct Window : host::BackendWindow {
     Surface shown; // the client area as last presented: what the screen shows
 
     // The client area as drawn.
-    const Surface& Client() const { return host::PixelsOf(host); }
-    bool RepaintPending() const { return host::RepaintPending(host); }
+    const Surface& Client() const { return host::PixelsOf(hostWindow); }
+    bool RepaintPending() const { return host::RepaintPending(hostWindow); }
 };
 
 using Button = host::PointerButton;
@@ -130,7 +130,7 @@ class World {
     // The simulated window behind a form's window.
     static Window& WindowOf(PlatformWindow* window);
     // Schedules a repaint, as the window system does when it has lost a window's pixels.
-    void Invalidate(Window& window) { host::Exposed(window.host); }
+    void Invalidate(Window& window) { host::Exposed(window.hostWindow); }
 
   private:
     friend struct Backend;
