@@ -44,4 +44,11 @@ Utf8Character DecodeUtf8(std::string_view text, std::size_t at) {
     return {code, length, true};
 }
 
+std::size_t CountUtf8Characters(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); at += DecodeUtf8(text, at).length)
+        ++count;
+    return count;
+}
+
 } // namespace forms

@@ -19,4 +19,7 @@ struct Utf8Character {
 // overlong form, a surrogate or a value past U+10FFFF is broken as a whole.
 Utf8Character DecodeUtf8(std::string_view text, std::size_t at);
 
+// How many characters the text reads as, each broken sequence one, as DecodeUtf8 reads them.
+std::size_t CountUtf8Characters(std::string_view text);
+
 } // namespace forms

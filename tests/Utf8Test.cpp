@@ -58,6 +58,10 @@ TEST_P(Utf8, ReadsEachCharacterWithItsLength) {
     EXPECT_EQ(ReadAll(GetParam().text), GetParam().characters);
 }
 
+TEST_P(Utf8, CountsTheCharactersItReads) {
+    EXPECT_EQ(forms::CountUtf8Characters(GetParam().text), GetParam().characters.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Utf8, Utf8,
     testing::Values(

@@ -1,16 +1,11 @@
 #include "forms/raster/Text.h"
 
+#include "forms/Utf8.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace forms::raster {
-
-namespace {
-
-// A byte that continues a UTF-8 sequence rather than starting a character.
-bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-} // namespace
 
 TRect PlaceLine(TRect bounds, TAlignment alignment, int width, int height) {
     int left = bounds.Left;
@@ -27,17 +22,14 @@ TRect DrawBlockText(SoftwareWindow& window, std::string_view text, int fontHeigh
                     TAlignment alignment, TRect bounds) {
     const int cellHeight = std::max(1, std::abs(fontHeight));
     const int cellWidth = std::max(2, cellHeight / 2);
-    int characters = 0;
-    for (char c : text)
-        characters += Continues(c) ? 0 : 1;
+    const auto characters = int(CountUtf8Characters(text));
     const TRect line = PlaceLine(bounds, alignment, characters * cellWidth, cellHeight);
     int x = line.Left;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (Continues(text[i]))
-            continue;
-        if (text[i] != ' ')
+    for (std::size_t at = 0; at < text.size(); x += cellWidth) {
+        const Utf8Character character = DecodeUtf8(text, at);
+        if (character.code != ' ')
             window.FillRect({x, line.Top, x + cellWidth - 1, line.Bottom}, color);
-        x += cellWidth;
+        at += character.length;
     }
     return line;
 }

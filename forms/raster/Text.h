@@ -15,7 +15,8 @@ TRect PlaceLine(TRect bounds, TAlignment alignment, int width, int height);
 
 // Draws text (UTF-8) with a font of that height as the simulated window system does: every
 // character has a cell as tall as the font and half as wide, and each one but a space is a
-// block of its cell less its last column. The line is placed as PlaceLine says. Returns the
+// block of its cell less its last column. A broken sequence is one character, as the fonts show
+// it as one U+FFFD. The line is placed as PlaceLine says. Returns the
 // line's box.
 TRect DrawBlockText(SoftwareWindow& window, std::string_view text, int fontHeight, TColor color,
                     TAlignment alignment, TRect bounds);
