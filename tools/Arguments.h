@@ -34,4 +34,29 @@ inline std::optional<ScreenSize> ParseScreenSize(std::string_view text) {
     return ScreenSize{*width, *height};
 }
 
+// What an option reader made of the argument at hand.
+enum class OptionRead {
+    Other,   // another argument: no option of this name
+    Taken,   // the option and its value, the value read
+    Refused, // the option without a value, with a value that does not read, or given again
+};
+
+// Reads argv[i] as the option name followed by its value, which parse makes a T of, given once;
+// when taken, i is left on the value.
+template <class T, class Parse>
+OptionRead ReadOption(int argc, char** argv, int& i, std::string_view name, std::optional<T>& value,
+                      Parse parse) {
+    if (argv[i] != name)
+        return OptionRead::Other;
+    if (i + 1 >= argc || value)
+        return OptionRead::Refused;
+    value = parse(argv[++i]);
+    return value ? OptionRead::Taken : OptionRead::Refused;
+}
+
+// --size WIDTHxHEIGHT, as every tool takes it.
+inline OptionRead ReadSizeOption(int argc, char** argv, int& i, std::optional<ScreenSize>& size) {
+    return ReadOption(argc, argv, i, "--size", size, ParseScreenSize);
+}
+
 } // namespace tools

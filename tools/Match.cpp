@@ -24,8 +24,7 @@ constexpr const char* kUsage =
     "  exit 2: bad arguments or an unreadable screenshot";
 
 struct Options {
-    int width = 0;
-    int height = 0;
+    std::optional<tools::ScreenSize> size;
     std::uint64_t maxFrames = 3000;
     std::string shot;
     std::string outDir;
@@ -33,18 +32,15 @@ struct Options {
 
 std::optional<Options> Parse(int argc, char** argv) {
     Options options;
-    bool haveSize = false;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--size" && i + 1 < argc && !haveSize) {
-            auto size = tools::ParseScreenSize(argv[++i]);
-            if (!size)
-                return std::nullopt;
-            options.width = size->width;
-            options.height = size->height;
-            haveSize = true;
-        } else if (arg == "--max-frames" && i + 1 < argc) {
+        tools::OptionRead read = tools::ReadSizeOption(argc, argv, i, options.size);
+        if (read == tools::OptionRead::Refused)
+            return std::nullopt;
+        if (read == tools::OptionRead::Taken)
+            continue;
+        if (arg == "--max-frames" && i + 1 < argc) {
             auto frames = tools::WholeNumber<std::uint64_t>(argv[++i]);
             if (!frames)
                 return std::nullopt;
@@ -55,7 +51,7 @@ std::optional<Options> Parse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (!haveSize || positional.size() != 2)
+    if (!options.size || positional.size() != 2)
         return std::nullopt;
     options.shot = positional[0];
     options.outDir = positional[1];
@@ -116,14 +112,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavik-match: cannot read %s\n", options->shot.c_str());
         return 2;
     }
-    if (shot->Width() != options->width || shot->Height() != options->height) {
+    if (shot->Width() != options->size->width || shot->Height() != options->size->height) {
         std::printf("the screenshot is %dx%d, not %dx%d\n", shot->Width(), shot->Height(),
-                    options->width, options->height);
+                    options->size->width, options->size->height);
         WriteReport(options->outDir, nullptr, *shot);
         return 1;
     }
 
-    tavik::SimProgram program({options->width, options->height, "Tavik.scr /s", true});
+    tavik::SimProgram program({options->size->width, options->size->height, "Tavik.scr /s", true});
     auto& world = program.World();
     world.Advance(100); // the start-up tick: the saver starts with a black screen, frame 0
     Surface closest;

@@ -10,63 +10,56 @@
 
 namespace {
 
+using tools::OptionRead;
+
 constexpr const char* kUsage =
     "usage: tavik-preview --size WIDTHxHEIGHT (--frames N | --start-up) OUT.png  (1..16384 per "
     "side, N >= 0; --start-up: the start-up window's client area on that screen)";
 
 struct Options {
-    int width = 0;
-    int height = 0;
-    std::uint64_t frames = 0;
+    std::optional<tools::ScreenSize> size;
+    std::optional<std::uint64_t> frames;
     bool startUp = false;
     std::string output;
 };
 
+// --frames and --start-up each once, and not both.
 std::optional<Options> Parse(int argc, char** argv) {
     Options options;
-    bool haveSize = false;
-    bool haveFrames = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--size" && i + 1 < argc && !haveSize) {
-            auto size = tools::ParseScreenSize(argv[++i]);
-            if (!size)
-                return std::nullopt;
-            options.width = size->width;
-            options.height = size->height;
-            haveSize = true;
-        } else if (arg == "--frames" && i + 1 < argc && !haveFrames) {
-            auto frames = tools::WholeNumber<std::uint64_t>(argv[++i]);
-            if (!frames)
-                return std::nullopt;
-            options.frames = *frames;
-            haveFrames = true;
-        } else if (arg == "--start-up" && !haveFrames) {
-            options.startUp = true;
-            haveFrames = true;
-        } else if (!arg.starts_with("-") && options.output.empty()) {
-            options.output = arg;
-        } else {
+        OptionRead read = tools::ReadSizeOption(argc, argv, i, options.size);
+        if (read == OptionRead::Other && !options.startUp)
+            read = tools::ReadOption(argc, argv, i, "--frames", options.frames,
+                                     tools::WholeNumber<std::uint64_t>);
+        if (read == OptionRead::Refused)
             return std::nullopt;
-        }
+        if (read == OptionRead::Taken)
+            continue;
+        if (arg == "--start-up" && !options.frames && !options.startUp)
+            options.startUp = true;
+        else if (!arg.starts_with("-") && options.output.empty())
+            options.output = arg;
+        else
+            return std::nullopt;
     }
-    if (!haveSize || !haveFrames || options.output.empty())
+    if (!options.size || (!options.frames && !options.startUp) || options.output.empty())
         return std::nullopt;
     return options;
 }
 
 // The start-up window as it shows before its tick: any argument but the saver's.
 forms::raster::Surface StartUpWindow(const Options& options) {
-    tavik::SimProgram program({options.width, options.height, "Tavik.scr /c", true});
+    tavik::SimProgram program({options.size->width, options.size->height, "Tavik.scr /c", true});
     program.World().Pump();
     return program.Window().shown;
 }
 
 forms::raster::Surface SaverScreen(const Options& options) {
-    tavik::SimProgram program({options.width, options.height, "Tavik.scr /s", true});
+    tavik::SimProgram program({options.size->width, options.size->height, "Tavik.scr /s", true});
     auto& world = program.World();
     world.Advance(100); // the start-up tick
-    for (std::uint64_t frame = 0; frame < options.frames; ++frame)
+    for (std::uint64_t frame = 0; frame < *options.frames; ++frame)
         world.Advance(20);
     return world.Screenshot();
 }
