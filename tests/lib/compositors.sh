@@ -171,7 +171,10 @@ start_kwin() {
     export DBUS_SESSION_BUS_ADDRESS
 }
 
+# Nothing when none runs: an exit trap stops the compositor again after its caller has, and a
+# kill of no process would end that trap, and its script, with status 1.
 stop_compositor() {
+    [[ -n ${compositor_pid:-} ]] || return 0
     kill "${compositor_child:-$compositor_pid}" 2>/dev/null
     # A session that ran KWin ends with its status, a signal's: no failure of the caller's.
     wait "$compositor_pid" 2>/dev/null || true
