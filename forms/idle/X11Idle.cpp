@@ -3,14 +3,19 @@
 // grows, and nothing is changed of its own screen saver's settings, so the watch asks at the
 // first moment the time could have been reached and sleeps in between.
 #include "forms/Types.h"
+#include "forms/idle/AnswerWait.h"
 #include "forms/idle/IdleWatch.h"
 #include "forms/posix/Wait.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include <atomic>
 #include <cstdio>
+#include <fcntl.h>
 #include <poll.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace forms::idle {
@@ -78,10 +83,64 @@ class X11Watch final : public IdleWatch {
     std::optional<std::uint64_t> askAt_;
 };
 
+// What the thread that opens the display hands over: the display (null: no server answered), and
+// a pipe that it writes a byte to once it has it. Whichever of the two threads lets go of it last
+// closes the pipe, so the opening thread never writes to a pipe nobody reads.
+struct Opening {
+    std::atomic<Display*> display{nullptr};
+    int ready[2] = {-1, -1};
+    Opening() = default;
+    Opening(const Opening&) = delete;
+    Opening& operator=(const Opening&) = delete;
+    ~Opening() {
+        for (int fd : ready)
+            if (fd >= 0)
+                close(fd);
+    }
+};
+
+// Waits for the pipe within AnswerWait's bound, saying once after a while what it waits for;
+// false when a close signal came first.
+bool OpenedInTheEnd(int ready, AnswerWait& wait) {
+    std::uint64_t askedUntil = posix::NowMs() + kQuestionWaitsMs;
+    while (!posix::WaitReadable(ready, askedUntil)) {
+        if (posix::CloseRequested())
+            return false;
+        if (posix::NowMs() < askedUntil)
+            continue;
+        if (!wait.KeepWaiting())
+            wait.GiveUp();
+        askedUntil = posix::NowMs() + kQuestionWaitsMs;
+    }
+    return true;
+}
+
+// Xlib waits for a server's answer to a new connection without a bound, and a server that is
+// there but stopped, or busy as a desktop starts, gives none for a while: the display is opened
+// on a thread of its own, which this one waits for, giving way to a close signal. A thread still
+// waiting when the watcher gives up ends with the program. Null when no X server answers, or a
+// close signal came first.
+Display* OpenDisplay() {
+    auto opening = std::make_shared<Opening>();
+    if (pipe2(opening->ready, O_CLOEXEC) != 0)
+        throw EOSError("cannot make a pipe to wait for the X server on");
+    try {
+        std::thread([opening] {
+            opening->display.store(XOpenDisplay(nullptr));
+            const char done = 0;
+            [[maybe_unused]] ssize_t written = write(opening->ready[1], &done, 1);
+        }).detach();
+    } catch (const std::system_error&) {
+        throw EOSError("cannot start a thread to wait for the X server on");
+    }
+    AnswerWait wait("the X server");
+    return OpenedInTheEnd(opening->ready[0], wait) ? opening->display.load() : nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<IdleWatch> WatchX11() {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = OpenDisplay();
     if (display == nullptr)
         return nullptr;
     int eventBase = 0;
