@@ -37,7 +37,7 @@ namespace {
 // A window of the program: where it stands on the canvas, and its pixels as the canvas takes
 // them, RGBA in memory order, kept whole so that a frame copies only the rectangles that changed.
 struct Window : host::BackendWindow {
-    PlatformWindow* host = nullptr;
+    PlatformWindow* hostWindow = nullptr;
     TRect rect;       // on the canvas, in device pixels
     TRect normalRect; // before maximising
     bool visible = false;
@@ -75,7 +75,7 @@ constexpr std::uint32_t kOpaque = 0xFF000000;
 // 0x00BBGGRR is, in a little-endian word, R, G, B and a fourth byte: the canvas's order.
 std::uint32_t RgbaOf(TColor color) { return color | kOpaque; }
 
-Window& Of(host::BackendWindow* window) { return static_cast<Window&>(*window); }
+Window& WindowOf(host::BackendWindow* window) { return static_cast<Window&>(*window); }
 
 void ClearOnCanvas(const TRect& rect) {
     tavik_page_clear(rect.Left, rect.Top, rect.Width(), rect.Height());
@@ -96,7 +96,7 @@ void Place(Window& window, TRect rect) {
         window.unshown.Reserve(window.width, window.height, room, room / 4);
     }
     window.unshown.MarkWhole();
-    host::Placed(window.host, rect, window.width, window.height);
+    host::Placed(window.hostWindow, rect, window.width, window.height);
 }
 
 TRect Centred(int width, int height) {
@@ -123,9 +123,9 @@ Window* WindowAt(TPoint point) {
 
 // --- the table ---
 
-host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* host) {
+host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWindow* hostWindow) {
     auto window = std::make_unique<Window>();
-    window->host = host;
+    window->hostWindow = hostWindow;
     TRect rect{spec.position.x, spec.position.y, spec.position.x + spec.clientWidth,
                spec.position.y + spec.clientHeight};
     if (spec.placement == poScreenCenter)
@@ -138,7 +138,7 @@ host::BackendWindow* CreateWindow(const platform::WindowSpec& spec, PlatformWind
 }
 
 void DestroyWindow(host::BackendWindow* backendWindow) {
-    Window& window = Of(backendWindow);
+    Window& window = WindowOf(backendWindow);
     if (window.visible)
         ClearOnCanvas(window.rect);
     if (state.active == &window)
@@ -147,22 +147,22 @@ void DestroyWindow(host::BackendWindow* backendWindow) {
 }
 
 void ShowWindow(host::BackendWindow* backendWindow) {
-    Window& window = Of(backendWindow);
+    Window& window = WindowOf(backendWindow);
     if (window.visible)
         return;
     window.visible = true;
     window.unshown.MarkWhole();
-    host::Viewable(window.host, true);
+    host::Viewable(window.hostWindow, true);
     state.active = &window;
-    host::Activated(window.host);
+    host::Activated(window.hostWindow);
 }
 
 void HideWindow(host::BackendWindow* backendWindow) {
-    Window& window = Of(backendWindow);
+    Window& window = WindowOf(backendWindow);
     if (window.visible)
         ClearOnCanvas(window.rect);
     window.visible = false;
-    host::Viewable(window.host, false);
+    host::Viewable(window.hostWindow, false);
     if (state.active == &window)
         state.active = nullptr;
 }
@@ -170,7 +170,7 @@ void HideWindow(host::BackendWindow* backendWindow) {
 // A maximised window is the whole canvas; a frame, a caption and stacking above other programs
 // have no meaning on a page.
 void ApplyLook(host::BackendWindow* backendWindow, const platform::WindowLook& look) {
-    Window& window = Of(backendWindow);
+    Window& window = WindowOf(backendWindow);
     window.maximized = look.Maximized();
     window.covers = look.CoversScreen();
     Place(window, window.maximized ? host::SaverMonitorRect() : window.normalRect);
@@ -202,7 +202,7 @@ host::PresentStats ShowUnshown(Window& window, const raster::Surface& drawn) {
 // (hidden) holds one set of changes, however many ticks come.
 host::PresentStats Present(host::BackendWindow* backendWindow, const raster::Surface& drawn,
                            const raster::Changes& changes) {
-    Window& window = Of(backendWindow);
+    Window& window = WindowOf(backendWindow);
     if (drawn.Width() != window.width || drawn.Height() != window.height)
         return {};
     window.unshown.Add(changes);
@@ -229,7 +229,7 @@ void MoveTo(const Event& event) {
     TPoint at{event.x, event.y};
     host::PointerAt(at);
     if (Window* window = WindowAt(at))
-        host::MouseMove(window->host, HeldOfDom(event.modifiers, event.buttons),
+        host::MouseMove(window->hostWindow, HeldOfDom(event.modifiers, event.buttons),
                         at.x - window->rect.Left, at.y - window->rect.Top);
 }
 
@@ -237,7 +237,7 @@ void PressButton(const Event& event) {
     TPoint at{event.x, event.y};
     host::PointerAt(at);
     if (Window* window = WindowAt(at))
-        host::ButtonDown(window->host, host::PointerButton(event.a),
+        host::ButtonDown(window->hostWindow, host::PointerButton(event.a),
                          HeldOfDom(event.modifiers, event.buttons), at.x - window->rect.Left,
                          at.y - window->rect.Top);
 }
@@ -273,7 +273,7 @@ void Handle(const Event& event) {
         return ResizeScreen(event);
     case Event::Kind::Key:
         if (state.active != nullptr)
-            host::KeyDown(state.active->host, VirtualKeyOfDom(unsigned(event.a)),
+            host::KeyDown(state.active->hostWindow, VirtualKeyOfDom(unsigned(event.a)),
                           HeldOfDom(event.modifiers, 0));
         return;
     case Event::Kind::Button:
@@ -424,7 +424,7 @@ EMSCRIPTEN_KEEPALIVE void tavik_web_frame() {
     forms::web::state.inFrame = true;
     for (auto& window : forms::web::state.windows)
         if (window->visible && !window->unshown.Empty())
-            forms::host::FrameWanted(window->host);
+            forms::host::FrameWanted(window->hostWindow);
 }
 
 } // extern "C"
