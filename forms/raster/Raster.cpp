@@ -216,8 +216,9 @@ template <class Pen>
         return;
     }
     if (minor == 1) {
-        // k(i) of Line is 1 from 2 * i + length - 1 + bias >= 2 * length on.
-        const Int first = (length + 2 - bias) / 2;
+        // k(i) of Line is 1 from 2 * i + length - 1 + bias >= 2 * length on (halved by a
+        // shift: the sum is positive).
+        const Int first = Int(UInt(length + 2 - bias) >> 1);
         index = Run(pen, index, first, majorStride);
         Run(pen, index + minorStride, length - first, majorStride);
         return;
@@ -484,8 +485,12 @@ std::int64_t LineMinorAt(TPoint from, TPoint to, std::int64_t step) {
 // the log's room lasts; the rest line by line. The landscape's last point lies one column past
 // the right edge.
 void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen) {
+    // Two comparisons a point: a negative coordinate seen unsigned is past any extent.
+    const auto width = std::uint32_t(surface.Width());
+    const auto height = std::uint32_t(surface.Height());
     std::size_t inside = 0;
-    while (inside < points.size() && surface.Contains(points[inside].x, points[inside].y))
+    while (inside < points.size() && std::uint32_t(points[inside].x) < width &&
+           std::uint32_t(points[inside].y) < height)
         ++inside;
     std::size_t walked = 1;
     if (inside >= 2) {
