@@ -2,6 +2,9 @@
 
 #include "forms/raster/Raster.h"
 
+#include <bit>
+#include <cstring>
+
 namespace forms::raster {
 
 void ChangedPixels::Reserve(std::size_t capacity) {
@@ -29,20 +32,27 @@ std::optional<std::span<const PixelChange>> ChangedPixels::Take(Surface& surface
         return std::nullopt;
     }
     TColor* pixels = surface.pixels_.data();
-    PixelChange* changes = changes_.data();
-    std::size_t changed = 0;
-    const std::uint32_t* indices = indices_.data();
-    const TColor* befores = befores_.data();
-    for (std::size_t i = 0; i < count_; ++i) {
-        const std::uint32_t index = indices[i];
-        const TColor now = pixels[index] & Surface::kColorBits;
-        pixels[index] = now;
-        // Written either way, kept when it changed: a frame's notes are about as often one as the
-        // other, which no branch predicts.
-        changes[changed].index = index;
-        changes[changed].color = now;
-        changed += now != befores[i] ? 1 : 0;
+    PixelChange* out = changes_.data();
+    const TColor* before = befores_.data();
+    const std::uint32_t* index = indices_.data();
+    const std::uint32_t* const end = index + count_;
+    // Written either way, kept when it changed: a frame's notes are about as often one as the
+    // other, which no branch predicts. Four a turn, for a loop of a few instructions a note.
+#pragma GCC unroll 4
+    for (; index != end; ++index, ++before) {
+        const std::uint32_t at = *index;
+        const TColor now = pixels[at] & Surface::kColorBits;
+        pixels[at] = now;
+        if constexpr (std::endian::native == std::endian::little) {
+            // One store for both: the index in the low half, the colour in the high.
+            const std::uint64_t change = at | std::uint64_t(now) << 32;
+            std::memcpy(out, &change, sizeof change);
+        } else {
+            *out = {at, now};
+        }
+        out += now != *before ? 1 : 0;
     }
+    const auto changed = std::size_t(out - changes_.data());
     Clear();
     return std::span<const PixelChange>(changes_).first(changed);
 }

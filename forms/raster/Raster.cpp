@@ -216,8 +216,9 @@ template <class Pen>
         return;
     }
     if (minor == 1) {
-        // k(i) of Line is 1 from 2 * i + length - 1 + bias >= 2 * length on.
-        const Int first = (length + 2 - bias) / 2;
+        // k(i) of Line is 1 from 2 * i + length - 1 + bias >= 2 * length on (halved by a
+        // shift: the sum is positive).
+        const Int first = Int(UInt(length + 2 - bias) >> 1);
         index = Run(pen, index, first, majorStride);
         Run(pen, index + minorStride, length - first, majorStride);
         return;
@@ -320,27 +321,100 @@ class QuarterWalk {
     Int err_ = 0;
 };
 
-// One quarter point and its three mirror images.
-void PlotMirrored(Surface& surface, const TRect& box, Int x, Int y, TColor pen) {
+// A quarter point of the outline, or the brush's row given its rightmost outline column x, and
+// their mirror images: columns left and right, rows bottom and top.
+struct Mirrored {
+    Int left;
+    Int right;
+    Int bottom;
+    Int top;
+};
+
+Mirrored MirroredPoint(const TRect& box, Int x, Int y) {
     const Int right = Int(box.Left) + x;
-    const Int left = Int(box.Left) + box.Right - 1 - right;
     const Int bottom = Int(box.Top) + y;
-    const Int top = Int(box.Top) + box.Bottom - 1 - bottom;
-    Plot(surface, right, bottom, pen);
-    Plot(surface, left, bottom, pen);
-    Plot(surface, right, top, pen);
-    Plot(surface, left, top, pen);
+    return {Int(box.Left) + box.Right - 1 - right, right, bottom,
+            Int(box.Top) + box.Bottom - 1 - bottom};
 }
 
-// The brush between the outline's extremes on row y and its mirror image, given the rightmost
-// outline column x of that row.
-void FillMirroredRow(Surface& surface, const TRect& box, Int x, Int y, TColor brush) {
-    const Int left = Int(box.Right) - x;
-    const Int right = Int(box.Left) + x;
+// The brush lies between the outline's extremes, right excluded.
+Mirrored MirroredRow(const TRect& box, Int x, Int y) {
     const Int bottom = Int(box.Top) + y;
-    const Int top = Int(box.Top) + box.Bottom - 1 - bottom;
-    FillClipped(surface, left, bottom, right, bottom + 1, brush);
-    FillClipped(surface, left, top, right, top + 1, brush);
+    return {Int(box.Right) - x, Int(box.Left) + x, bottom, Int(box.Top) + box.Bottom - 1 - bottom};
+}
+
+void PlotMirrored(Surface& surface, const TRect& box, Int x, Int y, TColor pen) {
+    const Mirrored at = MirroredPoint(box, x, y);
+    Plot(surface, at.right, at.bottom, pen);
+    Plot(surface, at.left, at.bottom, pen);
+    Plot(surface, at.right, at.top, pen);
+    Plot(surface, at.left, at.top, pen);
+}
+
+void FillMirroredRow(Surface& surface, const TRect& box, Int x, Int y, TColor brush) {
+    const Mirrored at = MirroredRow(box, x, y);
+    FillClipped(surface, at.left, at.bottom, at.right, at.bottom + 1, brush);
+    FillClipped(surface, at.left, at.top, at.right, at.top + 1, brush);
+}
+
+// An ellipse whose box lies on the surface: its outline's points found once and kept on the
+// stack, then the brush in one pass and the pen in another, each with the record's room made
+// once. Each row of the walk fills only its own two rows, so a row's brush never covers another
+// row's outline, and the brush before all of the outline lights what the brush before each
+// row's outline does. False, with the outline not drawn, for more points than are kept, a box
+// off the surface, or more pixels than the room.
+constexpr std::size_t kOutlinePointsKept = 1024;
+
+bool DrawEllipseInside(Surface& surface, const TRect& box, Int width, Int height, TColor pen,
+                       TColor brush) {
+    if (box.Left < 0 || box.Top < 0 || box.Right > surface.Width() || box.Bottom > surface.Height())
+        return false;
+    // Left unset: only the points the walk finds are read.
+    struct {
+        Int x;
+        Int y;
+    } outline[kOutlinePointsKept];
+    std::size_t count = 0;
+    for (QuarterWalk walk(width, height); !walk.Done(); walk.Advance()) {
+        if (count == kOutlinePointsKept)
+            return false;
+        outline[count++] = {walk.X(), walk.Y()};
+    }
+    auto index = [&surface](Int x, Int y) { return surface.Index(int(x), int(y)); };
+    bool drawn = false;
+    surface.WriteInside(brush, [&](auto& p, std::size_t room) {
+        if (std::size_t(width) * std::size_t(height) > room)
+            return;
+        Int row = -1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Int x = outline[i].x, y = outline[i].y;
+            if (y == row)
+                continue;
+            row = y;
+            const Mirrored at = MirroredRow(box, x, y);
+            if (at.left >= at.right)
+                continue;
+            p.SetRow(index(at.left, at.bottom), index(at.right, at.bottom));
+            p.SetRow(index(at.left, at.top), index(at.right, at.top));
+        }
+        drawn = true;
+    });
+    if (!drawn)
+        return false;
+    surface.WriteInside(pen, [&](auto& p, std::size_t room) {
+        if (4 * count > room) {
+            drawn = false;
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const Mirrored at = MirroredPoint(box, outline[i].x, outline[i].y);
+            p.Set(index(at.right, at.bottom));
+            p.Set(index(at.left, at.bottom));
+            p.Set(index(at.right, at.top));
+            p.Set(index(at.left, at.top));
+        }
+    });
+    return drawn;
 }
 
 } // namespace
@@ -484,8 +558,12 @@ std::int64_t LineMinorAt(TPoint from, TPoint to, std::int64_t step) {
 // the log's room lasts; the rest line by line. The landscape's last point lies one column past
 // the right edge.
 void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen) {
+    // Two comparisons a point: a negative coordinate seen unsigned is past any extent.
+    const auto width = std::uint32_t(surface.Width());
+    const auto height = std::uint32_t(surface.Height());
     std::size_t inside = 0;
-    while (inside < points.size() && surface.Contains(points[inside].x, points[inside].y))
+    while (inside < points.size() && std::uint32_t(points[inside].x) < width &&
+           std::uint32_t(points[inside].y) < height)
         ++inside;
     std::size_t walked = 1;
     if (inside >= 2) {
@@ -521,6 +599,8 @@ void DrawEllipse(Surface& surface, TRect corners, TColor pen, TColor brush) {
         return;
     }
     if (width > kMaxEllipseExtent || height > kMaxEllipseExtent)
+        return;
+    if (DrawEllipseInside(surface, box, width, height, pen, brush))
         return;
     Int row = -1;
     for (QuarterWalk walk(width, height); !walk.Done(); walk.Advance()) {
