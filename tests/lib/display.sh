@@ -88,15 +88,17 @@ screenshot() {
 # one, and puts that frame's number in matched_frame. The landscape is the same on every run, so
 # tavik-match ($tavik_match) finds that frame. A capture may hold half of a frame being drawn,
 # so five captures may show no frame at all before it gives up, leaving in OUTDIR the closest
-# frame (expected.png), the capture (actual.png) and their difference (diff.png).
+# frame (expected.png), the capture (actual.png) and their difference (diff.png). A capture of
+# one colour that is no frame is what was there before the program drew (a window's own
+# background): it waits on without counting it.
 wait_screen_is_frame() {
     local out=$1 least=$2 answer status attempts=0 deadline=$((SECONDS + 60))
     matched_frame=
     mkdir -p "$out"
     while ((SECONDS < deadline && attempts < 5)); do
         screenshot "$out/shot.png" || die "no screenshot of $DISPLAY"
-        answer=$("${tavik_match:?}" --size "${screen_width}x${screen_height}" --max-frames 3000 \
-            "$out/shot.png" "$out")
+        answer=$("${tavik_match:?}" --size "${screen_width}x${screen_height}" \
+            --max-frames "$(latest_frame)" "$out/shot.png" "$out")
         status=$?
         echo "$answer"
         if ((status == 0)); then
@@ -109,10 +111,24 @@ wait_screen_is_frame() {
             continue
         fi
         ((status == 1)) || die "tavik-match failed: $answer"
-        attempts=$((attempts + 1))
+        [[ $(identify -format %k "$out/shot.png") == 1 ]] || attempts=$((attempts + 1))
         sleep 0.2
     done
     return 1
+}
+
+# latest_frame: the last frame a capture taken now can show. The saver's timer ticks at most
+# every 20 ms, so a program started by start_saver (at $saver_started) is at most that many
+# frames on, and twice that and 50 more leaves room to spare. Searching no further keeps a capture
+# that is no frame (one taken before the program drew) from costing a search of 3000 frames:
+# under a sanitizer and beside other tests, that search takes tens of seconds, and the minute
+# would pass while the program went on to frames later still.
+latest_frame() {
+    local most=3000 elapsed_ms
+    [[ -n ${saver_started:-} ]] || { echo "$most"; return; }
+    elapsed_ms=$(((${EPOCHREALTIME/./} - ${saver_started/./}) / 1000))
+    local frames=$((elapsed_ms / 10 + 50))
+    echo $((frames < most ? frames : most))
 }
 
 # check_screen_is_frame WHAT OUTDIR LEAST_FRAME: the check that wait_screen_is_frame succeeds;

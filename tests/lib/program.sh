@@ -1,14 +1,17 @@
 # The program under test, run in the background, for the test scripts of the real display
 # systems (sourced after checks.sh; the test sets TAVIK_PROGRAM and saver_errors):
-#   start_saver ARGS...  runs it (saver_pid); its standard error goes to $saver_errors
+#   start_saver ARGS...  runs it (saver_pid, and saver_started: $EPOCHREALTIME just before);
+#                        its standard error goes to $saver_errors
 #   saver_running, running (yes or no)
 #   wait_saver_end [WHAT] waits until it has ended and puts its exit status in saver_exit
 #   stop_saver           ends it when it did not end by itself
 
 saver_pid=
 saver_exit=
+saver_started=
 
 start_saver() {
+    saver_started=$EPOCHREALTIME
     "$TAVIK_PROGRAM" "$@" 2>"$saver_errors" &
     saver_pid=$!
 }
@@ -23,6 +26,7 @@ wait_saver_end() {
     saver_exit=0
     wait "$saver_pid" || saver_exit=$?
     saver_pid=
+    saver_started=
 }
 
 # So that the next case starts alone.
@@ -30,4 +34,5 @@ stop_saver() {
     kill "$saver_pid" 2>/dev/null
     wait "$saver_pid" 2>/dev/null
     saver_pid=
+    saver_started=
 }
