@@ -51,6 +51,12 @@ struct TRect {
 // A rectangle that holds no pixel.
 inline bool IsEmpty(const TRect& rect) { return rect.Width() <= 0 || rect.Height() <= 0; }
 
+// Whether the pixel at point is one of the rectangle's: its right and bottom edges are not.
+inline bool Contains(const TRect& rect, TPoint point) {
+    return point.x >= rect.Left && point.x < rect.Right && point.y >= rect.Top &&
+           point.y < rect.Bottom;
+}
+
 // The smallest rectangle that holds both; an empty one adds nothing.
 inline TRect Union(const TRect& a, const TRect& b) {
     if (IsEmpty(b))

@@ -11,14 +11,9 @@ TRect Centred(TRect rect) {
     return {at.x, at.y, at.x + rect.Width(), at.y + rect.Height()};
 }
 
-bool Inside(TRect rect, TPoint point) {
-    return point.x >= rect.Left && point.x < rect.Right && point.y >= rect.Top &&
-           point.y < rect.Bottom;
-}
-
 // A window that covers the screen takes input on every monitor.
 bool Under(const Window& window, TPoint point) {
-    return window.visible && (window.covers || Inside(window.rect, point));
+    return window.visible && (window.covers || Contains(window.rect, point));
 }
 
 int FrameOf(const Window& window) { return window.hasFrame ? kFrameWidth : 0; }

@@ -111,11 +111,11 @@ void AskFrame() {
     tavik_page_frame();
 }
 
+// A window that covers the screen takes input anywhere on the canvas.
 Window* WindowAt(TPoint point) {
     for (auto it = state.windows.rbegin(); it != state.windows.rend(); ++it) {
         const Window& w = **it;
-        if (w.visible && (w.covers || (point.x >= w.rect.Left && point.x < w.rect.Right &&
-                                       point.y >= w.rect.Top && point.y < w.rect.Bottom)))
+        if (w.visible && (w.covers || Contains(w.rect, point)))
             return it->get();
     }
     return nullptr;
@@ -225,38 +225,29 @@ bool TakeEvent(Event& event) {
     return true;
 }
 
-void MoveTo(const Event& event) {
+// The window the pointer of the event is over, reported to the host where it is, and the
+// pointer's place in that window's client area; null when it is over none.
+Window* PointedWindow(const Event& event, TPoint& client) {
     TPoint at{event.x, event.y};
     host::PointerAt(at);
-    if (Window* window = WindowAt(at))
-        host::MouseMove(window->hostWindow, HeldOfDom(event.modifiers, event.buttons),
-                        at.x - window->rect.Left, at.y - window->rect.Top);
+    Window* window = WindowAt(at);
+    if (window != nullptr)
+        client = {at.x - window->rect.Left, at.y - window->rect.Top};
+    return window;
+}
+
+void MoveTo(const Event& event) {
+    TPoint client;
+    if (Window* window = PointedWindow(event, client))
+        host::MouseMove(window->hostWindow, HeldOfDom(event.modifiers, event.buttons), client.x,
+                        client.y);
 }
 
 void PressButton(const Event& event) {
-    TPoint at{event.x, event.y};
-    host::PointerAt(at);
-    if (Window* window = WindowAt(at))
+    TPoint client;
+    if (Window* window = PointedWindow(event, client))
         host::ButtonDown(window->hostWindow, host::PointerButton(event.a),
-                         HeldOfDom(event.modifiers, event.buttons), at.x - window->rect.Left,
-                         at.y - window->rect.Top);
-}
-
-// The canvas is one monitor; a maximised window follows its size.
-void ResizeScreen(const Event& event) {
-    host::Monitor& monitor = state.monitor[0];
-    monitor.rect = {0, 0, std::max(1, event.a), std::max(1, event.b)};
-    monitor.scale = event.scale;
-    host::MonitorsChanged();
-    // A canvas of a new size has lost what it showed.
-    for (auto& window : state.windows)
-        window->unshown.MarkWhole();
-    AskFrame();
-    if (host::SaverMonitor() == nullptr)
-        return;
-    for (auto& window : state.windows)
-        if (window->maximized)
-            Place(*window, host::SaverMonitorRect());
+                         HeldOfDom(event.modifiers, event.buttons), client.x, client.y);
 }
 
 // Shown again, or its context restored, the canvas may have lost what it showed: the next frame
@@ -265,6 +256,20 @@ void ShowAgain() {
     for (auto& window : state.windows)
         window->unshown.MarkWhole();
     AskFrame();
+}
+
+// The canvas is one monitor; a maximised window follows its size.
+void ResizeScreen(const Event& event) {
+    host::Monitor& monitor = state.monitor[0];
+    monitor.rect = {0, 0, std::max(1, event.a), std::max(1, event.b)};
+    monitor.scale = event.scale;
+    host::MonitorsChanged();
+    ShowAgain(); // a canvas of a new size has lost what it showed
+    if (host::SaverMonitor() == nullptr)
+        return;
+    for (auto& window : state.windows)
+        if (window->maximized)
+            Place(*window, host::SaverMonitorRect());
 }
 
 void Handle(const Event& event) {
