@@ -30,19 +30,24 @@ finish() {
     exit 0
 }
 
-# wait_until SECONDS WHAT COMMAND...: runs COMMAND every tenth of a second until it succeeds;
-# fails the check WHAT when SECONDS pass first.
+# holds_within SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds; false
+# when SECONDS pass first.
+holds_within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.1
+    done
+}
+
+# wait_until SECONDS WHAT COMMAND...: holds_within, failing the check WHAT when SECONDS pass first.
 wait_until() {
     local seconds=$1 what=$2
     shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        if ((SECONDS >= deadline)); then
-            fail "$what: not within ${seconds}s"
-            return 1
-        fi
-        sleep 0.1
-    done
+    holds_within "$seconds" "$@" && return 0
+    fail "$what: not within ${seconds}s"
+    return 1
 }
 
 # process_gone PID: true once the process has ended. An ended process may linger as a zombie

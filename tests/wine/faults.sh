@@ -5,8 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 
 start_running_saver() {
-    start_saver /s
-    wait_saver_covers || die "the saver did not start"
+    run_covering_saver || die "the saver did not start"
     check "$1: taskbar hidden while saving" 0 "$(probe taskbar | value visible)"
 }
 

@@ -9,10 +9,7 @@ source "$(dirname "$0")/../lib/input.sh"
 # under it, at the unchanged position.
 nudge() { probe nudge >/dev/null; }
 
-start_case() {
-    start_saver /s
-    wait_saver_covers
-}
+start_case() { run_covering_saver; }
 check_saving() {
     check "$1 still covering the screen" "0,0,$screen_width,$screen_height" "$(saver_window_rect)"
     check "$1 taskbar still hidden" 0 "$(probe taskbar | value visible)"

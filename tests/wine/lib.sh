@@ -32,6 +32,8 @@ windows_path() {
 # twice at most, and what Wine said goes to the test's log.
 wine_answer_file=$(mktemp)
 wine_errors_file=$(mktemp)
+saver_errors_file=$(mktemp)
+remove_wine_files() { rm -f "$wine_answer_file" "$wine_errors_file" "$saver_errors_file"; }
 wine_answer() {
     local seconds=$1 pattern=$2 attempt status
     shift 2
@@ -77,7 +79,7 @@ start_session() {
 }
 
 end_session() {
-    rm -f "$wine_answer_file" "$wine_errors_file"
+    remove_wine_files
     wineserver -k 2>/dev/null
     timeout 30 wineserver -w 2>/dev/null
     stop_display
@@ -87,7 +89,7 @@ end_session() {
 
 # start_saver ARGS...: runs Tavik.scr in the background (saver_pid).
 start_saver() {
-    timeout 300 wine "$TAVIK_SCR" "$@" >/dev/null 2>&1 &
+    timeout 300 wine "$TAVIK_SCR" "$@" >/dev/null 2>"$saver_errors_file" &
     saver_pid=$!
 }
 
@@ -96,8 +98,49 @@ saver_ended() { ! saver_running; }
 saver_window_rect() { probe window | value rect; }
 saver_covers() { [[ $(saver_window_rect) == "0,0,$screen_width,$screen_height" ]]; }
 
-# Waits until the saver's window covers the screen; false when it does not within 20 s.
-wait_saver_covers() { wait_until 20 "the saver covers the screen" saver_covers; }
+# run_saver_until WHAT COMMAND...: starts the saver (/s) and waits until COMMAND succeeds; fails
+# the check WHAT, and is false, when it does not within 20 s. Under load Wine now and then fails
+# to start a program at all. A start that by then has no window and still runs, or has ended
+# with a status other than the saver's 0, is ended and made again, twice at most, and what Wine
+# said goes to the test's log. A saver that has its window, or ended with 0 as input ends it, is
+# not started again: what it did is the saver's.
+run_saver_until() {
+    local what=$1 attempt status held
+    shift
+    for attempt in 1 2 3; do
+        start_saver /s
+        held=
+        holds_within 20 holds_or_saver_ended "$@"
+        [[ $held == yes ]] && return 0
+        [[ $(probe window | value found) == 1 ]] && break
+        status=running
+        saver_ended && { wait "$saver_pid"; status=$?; }
+        [[ $status == 0 ]] && break
+        echo "(the saver did not start, status $status, attempt $attempt:" \
+            "$(tail -n 3 "$saver_errors_file" | tr '\n' ' '))" >&2
+        stop_saver
+    done
+    fail "$what: not while the saver ran, 20 s at most"
+    describe_saver
+    return 1
+}
+
+# holds_or_saver_ended COMMAND...: true once COMMAND succeeds (held=yes) or the saver has ended.
+holds_or_saver_ended() {
+    "$@" && held=yes && return 0
+    saver_ended
+}
+
+# Waits until the saver's window covers the screen.
+run_covering_saver() { run_saver_until "the saver covers the screen" saver_covers; }
+
+# What is known of a saver that is not as expected: its process and its window.
+describe_saver() {
+    local status=running
+    saver_ended && { wait "$saver_pid"; status="ended with $?"; }
+    echo "  the saver: $status; its window: $(probe window | tr '\n' ' ')"
+    echo "  Wine said: $(tail -n 3 "$saver_errors_file" | tr '\n' ' ')"
+}
 
 # wait_saver_end [WHAT]: waits until the saver has ended and puts its exit code in saver_exit;
 # false when it does not end within 10 s.

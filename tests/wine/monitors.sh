@@ -32,7 +32,7 @@ wine_make_prefix bash -c "wine reg add 'HKCU\\Software\\Wine\\X11 Driver' /v Use
     wine reg add 'HKCU\\Software\\Wine\\X11 Driver' /v Managed /d N /f" || die "no Wine prefix"
 
 end_layout() {
-    rm -f "$wine_answer_file" "$wine_errors_file"
+    remove_wine_files
     wineserver -k 2>/dev/null
     timeout 30 wineserver -w 2>/dev/null
     stop_display
@@ -98,23 +98,23 @@ check_look() {
     out=$TAVIK_OUT/monitors-$name
     rm -rf "$out" && mkdir -p "$out"
     pointer_to_primary
-    start_saver /s
-    wait_until 20 "$name: the saver covers the primary and the other monitor" covered ||
-        echo "  the window: $(probe window | tr '\n' ' ')"
+    run_saver_until "$name: the saver covers the primary and the other monitor" covered
     check "$name: pointer hidden over the primary" 1 "$(probe cursor | value null)"
     screen_left=$primary_x screen_top=$primary_y screen_width=$primary_w screen_height=$primary_h \
         check_screen_is_frame "$name: the primary at ${primary_w}x$primary_h" "$out" $((primary_w / 8 + 10))
     wait_until 10 "$name: the other monitor black" other_black
     check "$name: the other monitor's pixels that are not black" 0 "$(other_not_black)"
     close_saver_window "$name"
+    # The next start is alone with the system.
+    wait_saver_end "$name:" || stop_saver
+    check "$name: exit status after WM_CLOSE" 0 "$saver_exit"
     rm -f "$out/other.png"
 }
 
 # The input table's cases, each from a fresh start with the pointer on the other monitor.
 start_case() {
     pointer_to_other
-    start_saver /s
-    wait_until 20 "the saver covers both monitors" covered || return 1
+    run_saver_until "the saver covers both monitors" covered || return 1
     # The cover is under the pointer: the system moves the pointer there once, at its own place.
     check "[$layout_name] pointer hidden over the other monitor" 1 "$(probe cursor | value null)"
 }

@@ -24,7 +24,7 @@ if [[ $arch == x86 ]] && ! wine_host_runs_i386; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'remove_wine_files; rm -rf "$work"' EXIT
 
 rm -rf "$WINEPREFIX"
 wine_make_prefix wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f ||
@@ -125,15 +125,14 @@ else
     start_session 1024 768
     trap 'end_session; rm -rf "$work"' EXIT
     TAVIK_SCR=$msi_installed
-    start_saver /s
-    if wait_saver_covers; then
+    if run_covering_saver; then
         check_screen_is_frame "the screen of the installed saver" "$TAVIK_OUT/msi-$arch" $((1024 / 8 + 10))
     fi
     xdotool key shift
     wait_saver_end "the installed saver:" || stop_saver
     check "the installed saver's exit code" 0 "$saver_exit"
     end_session
-    trap 'rm -rf "$work"' EXIT
+    trap 'remove_wine_files; rm -rf "$work"' EXIT
 fi
 
 # --- installed again, and a later version over it ---

@@ -18,8 +18,7 @@ out=$TAVIK_OUT/pixels-${width}x${height}
 rm -rf "$out"
 
 start_session "$width" "$height"
-start_saver /s
-wait_saver_covers || die "the saver did not start"
+run_covering_saver || die "the saver did not start"
 
 # By this frame the landscape the saver made has crossed the whole screen: every part of the
 # picture is drawn, none is the flat start. Wine copies the window's drawing to the X display in

@@ -7,8 +7,7 @@ start_session 1024 768
 check "taskbar visible before" 1 "$(probe taskbar | value visible)"
 check "pointer before: a cursor" 0 "$(probe cursor | value null)"
 
-start_saver /s
-wait_saver_covers || die "the saver did not start"
+run_covering_saver || die "the saver did not start"
 window=$(probe window)
 check "window rectangle" "0,0,1024,768" "$(value rect <<<"$window")"
 check "client area" "0,0,1024,768" "$(value client <<<"$window")"
