@@ -419,6 +419,36 @@ TEST(LandscapeLine, CornersAreWhereTheStepChanges) {
               (std::vector<forms::TPoint>{{0, 5}, {2, 5}, {5, 8}, {6, 8}, {7, 2}, {10, 2}}));
 }
 
+// Every width from one column to several blocks of sixteen and a few past, on lines that bend
+// often, seldom and never: the corners are exactly the columns where the step changes, in order.
+TEST(LandscapeLine, CornersAreTheColumnsWhereTheStepChangesAtAnyWidth) {
+    struct Case {
+        const char* what;
+        int bendEvery; // columns between changes of the step; 0: never
+    };
+    for (const Case& c : {Case{"every column", 1}, Case{"every third", 3}, Case{"every 17th", 17},
+                          Case{"never", 0}}) {
+        for (int width = 1; width <= 70; ++width) {
+            tavik::Heights heights(std::size_t(width) + 1);
+            std::int32_t height = 500, step = 0;
+            for (std::size_t x = 0; x < heights.size(); ++x) {
+                if (c.bendEvery != 0 && x % std::size_t(c.bendEvery) == 0)
+                    step = std::int32_t((x * 7 + 3) % 5) - 2;
+                heights[x] = height;
+                height += step;
+            }
+            std::vector<forms::TPoint> expected{{0, heights[0]}};
+            for (std::size_t x = 1; x < std::size_t(width); ++x)
+                if (heights[x + 1] - heights[x] != heights[x] - heights[x - 1])
+                    expected.push_back({int(x), heights[x]});
+            expected.push_back({width, heights[std::size_t(width)]});
+            std::vector<forms::TPoint> corners(std::size_t(width) + 1);
+            corners.resize(tavik::LandscapeCorners(heights, width, corners));
+            ASSERT_EQ(corners, expected) << c.what << ", width " << width;
+        }
+    }
+}
+
 // A display mode has at least one pixel each way: asking for none gives a 1 x 1 screen, on
 // which the saver goes on.
 TEST(Frame, AScreenOfNoPixelsIsOnePixel) {
