@@ -67,7 +67,7 @@ host::BackendWindow* CreateWindow(const forms::platform::WindowSpec& spec, Platf
 void ShowWindow(host::BackendWindow*) { host::Viewable(fake.window, true); }
 
 host::PresentStats Present(host::BackendWindow*, const raster::Surface& pixels,
-                           const raster::Changes& changes) {
+                           raster::UnreadChanges& changes) {
     bool held = !fake.screenTakesFrames;
     fake.shown.push_back({held, changes.Count(pixels.Width(), pixels.Height()), pixels.Pixel(0, 0),
                           pixels.Pixel(kMarkX, kMarkY)});

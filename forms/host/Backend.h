@@ -65,16 +65,17 @@ struct Backend {
 
     // --- pixels ---
     // Brings these changes of pixels to the screen; they are what changed since the last present
-    // of this window. A screen that paces its frames (a Wayland frame callback not yet come, a
-    // browser before its next animation frame) may not take one now: the backend then keeps the
-    // changes, answers held, and reports FrameWanted() when it can take a frame. The host then
-    // presents the window again with its pixels as they are by then and what changed since
-    // (perhaps nothing), which the backend adds to what it kept. The changes' pixels last only
-    // for the call: a backend that holds keeps where they are, and takes their colours from the
-    // pixels of the later present. A backend that never holds answers held false and never
-    // reports FrameWanted(): it needs nothing more.
+    // of this window, read as the backend needs them (a list, or one by one as they are found). A
+    // screen that paces its frames (a Wayland frame callback not yet come, a browser before its
+    // next animation frame) may not take one now: the backend then keeps the changes, answers held,
+    // and reports FrameWanted() when it can take a frame. The host then presents the window again
+    // with its pixels as they are by then and what changed since (perhaps nothing), which the
+    // backend adds to what it kept. The changes' pixels last only for the call: a backend that
+    // holds keeps where they are, and takes their colours from the pixels of the later present. A
+    // backend that never holds answers held false and never reports FrameWanted(): it needs nothing
+    // more.
     PresentStats (*present)(BackendWindow* window, const raster::Surface& pixels,
-                            const raster::Changes& changes);
+                            raster::UnreadChanges& changes);
     // Sends what the presents queued, once after each step of the loop that presented. May be
     // null.
     void (*flush)();

@@ -87,7 +87,7 @@ bool PaintOne() {
 
 // A window the screen does not show drops its changes: it is painted whole when it shows.
 void PresentOne(PlatformWindow& w) {
-    raster::Changes changes = w.pixels.TakeChanges();
+    raster::UnreadChanges changes = w.pixels.ChangesToPresent();
     w.frameWanted = false;
     if (w.gone || !w.viewable)
         return;

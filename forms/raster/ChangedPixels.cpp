@@ -23,6 +23,10 @@ void ChangedPixels::NoteUnknown(Surface& surface, std::size_t index) {
     pixel |= Surface::kNoted;
 }
 
+void ChangedPixels::Drop(Surface& surface) {
+    TakeEach(surface, [](std::uint32_t, TColor) {});
+}
+
 // Each pixel was noted once, at its first change since the last take, with the colour it had at
 // that take; past the room, the marks of pixels not noted are cleared with the rest.
 std::optional<std::span<const PixelChange>> ChangedPixels::Take(Surface& surface) {

@@ -70,6 +70,15 @@ class ChangedPixels {
     // the log is empty, no pixel is marked, and the log notes again. The span stays valid until
     // the next take.
     std::optional<std::span<const PixelChange>> Take(Surface& surface);
+    // The same take, handing each change to visit(index, colour now) as it finds it, in the same
+    // order, instead of listing it: for a backend that turns each change into its request at
+    // once. Nothing is visited when the log gave up. Defined with Surface, in Raster.h.
+    template <class Visit> void TakeEach(Surface& surface, Visit&& visit);
+    // A take whose changes no one reads: the log empty and no pixel marked.
+    void Drop(Surface& surface);
+    bool GaveUp() const { return overflowed_; }
+    // The notes since the last take: at least as many as the changes the take finds.
+    std::size_t Noted() const { return count_; }
 
   private:
     void Clear() {

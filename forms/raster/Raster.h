@@ -233,6 +233,34 @@ template <class Loop> void Surface::WriteInside(TColor color, Loop&& loop) {
     }
 }
 
+template <class Visit> void ChangedPixels::TakeEach(Surface& surface, Visit&& visit) {
+    if (overflowed_) {
+        surface.ClearMarks();
+        Clear();
+        return;
+    }
+    TColor* const pixels = surface.pixels_.data();
+    auto take = [pixels, &visit](std::uint32_t at, TColor before) {
+        const TColor now = pixels[at] & Surface::kColorBits;
+        pixels[at] = now;
+        if (now != before)
+            visit(at, now);
+    };
+    const TColor* before = befores_.data();
+    const std::uint32_t* index = indices_.data();
+    const std::uint32_t* const end = index + count_;
+    // Four a turn, for a loop of a few instructions a note.
+    for (; end - index >= 4; index += 4, before += 4) {
+        take(index[0], before[0]);
+        take(index[1], before[1]);
+        take(index[2], before[2]);
+        take(index[3], before[3]);
+    }
+    for (; index != end; ++index, ++before)
+        take(*index, *before);
+    Clear();
+}
+
 // LineTo from `from` to `to`: the start pixel lit, the end pixel not.
 void DrawLine(Surface& surface, TPoint from, TPoint to, TColor pen);
 // The minor coordinate DrawLine lights at the given step along the major axis (step 0 is the

@@ -1,6 +1,7 @@
 #include "forms/raster/SoftwareWindow.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace forms::raster {
 
@@ -46,6 +47,29 @@ Changes SoftwareWindow::TakeChanges() {
     if (!pixels)
         return {{}, true};
     return {*pixels, false};
+}
+
+UnreadChanges SoftwareWindow::ChangesToPresent() {
+    changed_ = false;
+    return UnreadChanges(record_, client_);
+}
+
+// A record that gave up has nothing to read: its take only clears the marks.
+UnreadChanges::UnreadChanges(ChangedPixels& record, Surface& surface)
+    : record_(record), surface_(surface), whole_(record.GaveUp()) {
+    if (whole_) {
+        record_.Drop(surface_);
+        read_ = Read::AsList;
+    }
+}
+
+Changes UnreadChanges::List() {
+    assert(read_ != Read::OneByOne);
+    if (read_ == Read::No) {
+        read_ = Read::AsList;
+        list_ = *record_.Take(surface_);
+    }
+    return {list_, whole_};
 }
 
 void SoftwareWindow::DrawLine(TPoint from, TPoint to, TColor pen) {

@@ -22,6 +22,50 @@ struct Changes {
     }
 };
 
+// The changes since the last take, as a present is handed them: read from the record once, by
+// whichever comes first, as a list (List) or one by one as the record is read (Each), with no
+// list in between, for a backend that turns each change into its request at once. Unread, they
+// are dropped when this goes; the next take begins afresh either way.
+class UnreadChanges {
+  public:
+    UnreadChanges(const UnreadChanges&) = delete;
+    UnreadChanges& operator=(const UnreadChanges&) = delete;
+    ~UnreadChanges() {
+        if (read_ == Read::No)
+            record_.Drop(surface_);
+    }
+
+    // The whole window counts as changed: there is nothing to read one by one.
+    bool Whole() const { return whole_; }
+    // At least as many as the pixels that changed, for room made before the read.
+    std::size_t MostPixels() const { return read_ == Read::No ? record_.Noted() : list_.size(); }
+    // The changes as a list, valid until the next take. Not after Each.
+    Changes List();
+    // How many pixels changed, in a window of that size. Not after Each.
+    std::uint32_t Count(int width, int height) { return List().Count(width, height); }
+    // Calls visit(index, colour now) for each pixel that changed, in the order of the list; at
+    // most once.
+    template <class Visit> void Each(Visit&& visit) {
+        if (read_ == Read::No) {
+            read_ = Read::OneByOne;
+            record_.TakeEach(surface_, visit);
+            return;
+        }
+        for (const PixelChange& change : list_)
+            visit(change.index, change.color);
+    }
+
+  private:
+    friend class SoftwareWindow;
+    UnreadChanges(ChangedPixels& record, Surface& surface);
+    enum class Read { No, AsList, OneByOne };
+    ChangedPixels& record_;
+    Surface& surface_;
+    bool whole_;
+    Read read_ = Read::No;
+    std::span<const PixelChange> list_;
+};
+
 class SoftwareWindow {
   public:
     SoftwareWindow();
@@ -52,6 +96,8 @@ class SoftwareWindow {
     // What changed since the last call; afterwards nothing counts as changed. The pixels stay
     // valid until the next call.
     Changes TakeChanges();
+    // The same, read as the caller reads it; until then nothing is drawn into the window.
+    UnreadChanges ChangesToPresent();
 
   private:
     Surface client_;

@@ -116,9 +116,9 @@ struct Backend {
     }
 
     static host::PresentStats Present(host::BackendWindow* backendWindow,
-                                      const raster::Surface& drawn,
-                                      const raster::Changes& changes) {
+                                      const raster::Surface& drawn, raster::UnreadChanges& unread) {
         Window& window = Of(backendWindow);
+        const raster::Changes changes = unread.List();
         if (window.shown.Width() != drawn.Width() || window.shown.Height() != drawn.Height())
             window.shown = Surface(drawn.Width(), drawn.Height());
         if (changes.whole)

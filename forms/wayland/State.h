@@ -156,7 +156,7 @@ void HideWindow(host::BackendWindow* window);
 void ApplyLook(host::BackendWindow* window, const platform::WindowLook& look);
 void ApplyWindowCursor(host::BackendWindow* window, TCursor cursor);
 host::PresentStats Present(host::BackendWindow* window, const raster::Surface& pixels,
-                           const raster::Changes& changes);
+                           raster::UnreadChanges& changes);
 
 // --- Input.cpp ---
 void BindSeat(std::uint32_t id);

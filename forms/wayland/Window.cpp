@@ -506,7 +506,8 @@ void ApplyWindowCursor(host::BackendWindow* backend, TCursor cursor) {
 }
 
 host::PresentStats Present(host::BackendWindow* backend, const raster::Surface& pixels,
-                           const raster::Changes& changes) {
+                           raster::UnreadChanges& unread) {
+    const raster::Changes changes = unread.List();
     auto& surfaces = WindowOf(backend).surfaces;
     auto main = std::find_if(surfaces.begin(), surfaces.end(), [](auto& s) { return s->main; });
     // Before the surface's first configure, or while it takes a new size, the fresh buffers it

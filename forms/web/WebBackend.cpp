@@ -201,7 +201,8 @@ host::PresentStats ShowUnshown(Window& window, const raster::Surface& drawn) {
 // presented again in the next frame, with every change since; a page the browser does not draw
 // (hidden) holds one set of changes, however many ticks come.
 host::PresentStats Present(host::BackendWindow* backendWindow, const raster::Surface& drawn,
-                           const raster::Changes& changes) {
+                           raster::UnreadChanges& unread) {
+    const raster::Changes changes = unread.List();
     Window& window = WindowOf(backendWindow);
     if (drawn.Width() != window.width || drawn.Height() != window.height)
         return {};

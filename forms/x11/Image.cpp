@@ -52,7 +52,7 @@ void Image::Resize(int width, int height) {
     Create(std::max(width, 1), std::max(height, 1));
     pointRoom_ = raster::SoftwareWindow::RecordRoomFor(width, height);
     // Only the part of each colour's stretch that a frame uses is ever touched.
-    points_.reset(new XPoint[kMostPointColors * pointRoom_]);
+    points_.reset(new XPoint[(kMostPointColors + 1) * pointRoom_]);
 }
 
 void Image::Create(int width, int height) {
@@ -176,58 +176,96 @@ void Image::PutWhole(const raster::Surface& surface, host::PresentStats& stats) 
     stats.changed = stats.sent = std::uint32_t(whole.Width() * whole.Height());
 }
 
-// The points are grouped by colour in one pass, each colour in a stretch of the room as long as
-// the frame's changes, so that each colour is one request; false, with nothing queued, when
-// there are too many colours or too many points for the room. A frame's changes come in long
-// runs of one colour (the erase, then the draw), so the colour is looked up once a run.
-bool Image::PutPoints(std::span<const raster::PixelChange> changes, host::PresentStats& stats) {
-    if (changes.size() > pointRoom_ || origin_.x + image_->width > kLargestPointCoordinate ||
+namespace {
+
+// A frame's points grouped by colour as they come, each colour in a stretch of the room as long
+// as the frame's changes, so that each colour is one request. A frame's changes come in long runs
+// of one colour (the erase, then the draw), so the caller keeps the run's colour and where its
+// stretch ends, in registers, and asks here only when the colour changes. The points of colours
+// past the last stretch go to one more, which is never sent: the frame goes whole.
+class PointsByColor {
+  public:
+    PointsByColor(XPoint* room, std::size_t stretch) : room_(room), stretch_(stretch) {}
+    // Where the next point of that colour goes, given where the run before ended (none at first).
+    XPoint* Switch(XPoint* end, TColor color) {
+        if (end != nullptr)
+            ends_[slot_] = end;
+        slot_ = 0;
+        while (slot_ < colorCount_ && slot_ < kMostPointColors && colors_[slot_] != color)
+            ++slot_;
+        if (slot_ == colorCount_ || slot_ == kMostPointColors) {
+            if (colorCount_ < kMostPointColors)
+                colors_[colorCount_] = color;
+            colorCount_ = std::min(colorCount_ + 1, kMostPointColors + 1);
+            ends_[slot_] = room_ + slot_ * stretch_;
+        }
+        return ends_[slot_];
+    }
+    // The last run ended there (none: there was none).
+    void Close(XPoint* end) {
+        if (end != nullptr)
+            ends_[slot_] = end;
+    }
+    bool Fitted() const { return colorCount_ <= kMostPointColors; }
+    std::size_t Colors() const { return colorCount_; }
+    TColor Color(std::size_t slot) const { return colors_[slot]; }
+    std::span<XPoint> Points(std::size_t slot) const {
+        XPoint* start = room_ + slot * stretch_;
+        return {start, std::size_t(ends_[slot] - start)};
+    }
+
+  private:
+    XPoint* room_;
+    std::size_t stretch_;
+    std::array<TColor, kMostPointColors> colors_{};
+    std::array<XPoint*, kMostPointColors + 1> ends_{};
+    std::size_t colorCount_ = 0;
+    std::size_t slot_ = 0;
+};
+
+} // namespace
+
+// The points are built as the record is read, with no list of the changes in between; false,
+// with nothing queued, when there are too many colours or too many points for the room.
+bool Image::PutPoints(raster::UnreadChanges& changes, host::PresentStats& stats) {
+    const std::size_t most = changes.MostPixels();
+    if (most > pointRoom_ || origin_.x + image_->width > kLargestPointCoordinate ||
         origin_.y + image_->height > kLargestPointCoordinate)
         return false;
-    std::array<TColor, kMostPointColors> colors{};
-    std::array<XPoint*, kMostPointColors> ends{};
-    std::size_t colorCount = 0;
+    PointsByColor points(points_.get(), most);
     const auto width = std::uint32_t(image_->width);
-    std::size_t slot = 0;
+    const TPoint origin = origin_;
     TColor current = raster::ChangedPixels::kUnknownColor; // no change has it
     XPoint* end = nullptr;
-    for (const raster::PixelChange& change : changes) {
-        if (change.color != current) {
-            if (end != nullptr)
-                ends[slot] = end;
-            slot = 0;
-            while (slot < colorCount && colors[slot] != change.color)
-                ++slot;
-            if (slot == colorCount) {
-                if (colorCount == kMostPointColors)
-                    return false;
-                colors[colorCount++] = change.color;
-                ends[slot] = points_.get() + slot * changes.size();
-            }
-            current = change.color;
-            end = ends[slot];
+    changes.Each([&](std::uint32_t index, TColor color) {
+        if (color != current) [[unlikely]] {
+            end = points.Switch(end, color);
+            current = color;
         }
-        const std::uint32_t y = change.index / width;
-        const std::uint32_t x = change.index - y * width;
-        *end++ = {short(origin_.x + int(x)), short(origin_.y + int(y))};
+        const std::uint32_t y = index / width;
+        const std::uint32_t x = index - y * width;
+        *end++ = {short(origin.x + int(x)), short(origin.y + int(y))};
+    });
+    points.Close(end);
+    if (!points.Fitted())
+        return false;
+    std::uint32_t count = 0;
+    for (std::size_t slot = 0; slot < points.Colors(); ++slot) {
+        std::span<XPoint> run = points.Points(slot);
+        XSetForeground(display_, gc_, format_.PixelOf(points.Color(slot)));
+        XDrawPoints(display_, drawable_, gc_, run.data(), int(run.size()), CoordModeOrigin);
+        count += std::uint32_t(run.size());
     }
-    if (end != nullptr)
-        ends[slot] = end;
-    for (slot = 0; slot < colorCount; ++slot) {
-        XPoint* start = points_.get() + slot * changes.size();
-        XSetForeground(display_, gc_, format_.PixelOf(colors[slot]));
-        XDrawPoints(display_, drawable_, gc_, start, int(ends[slot] - start), CoordModeOrigin);
-    }
-    stats.requests = std::uint32_t(colorCount);
-    stats.changed = stats.sent = std::uint32_t(changes.size());
+    stats.requests = std::uint32_t(points.Colors());
+    stats.changed = stats.sent = count;
     return true;
 }
 
-host::PresentStats Image::Put(const raster::Surface& surface, const raster::Changes& changes) {
+host::PresentStats Image::Put(const raster::Surface& surface, raster::UnreadChanges& changes) {
     host::PresentStats stats;
     if (image_ == nullptr || gone_)
         return stats;
-    if (changes.whole || !PutPoints(changes.pixels, stats))
+    if (changes.Whole() || !PutPoints(changes, stats))
         PutWhole(surface, stats);
     return stats;
 }

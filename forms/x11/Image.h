@@ -48,7 +48,7 @@ class Image {
     void Place(TPoint origin, std::span<const TRect> black);
     // Queues the requests that bring these changes of surface to the drawable; the caller
     // flushes the connection. surface has the image's size. A whole put paints the black too.
-    host::PresentStats Put(const raster::Surface& surface, const raster::Changes& changes);
+    host::PresentStats Put(const raster::Surface& surface, raster::UnreadChanges& changes);
     // The drawable has been destroyed: nothing more goes to it, and no answer will come.
     void DrawableGone() { gone_ = true; }
 
@@ -57,7 +57,7 @@ class Image {
     bool CreateShared(int width, int height);
     void CreatePlain(int width, int height);
     void Destroy();
-    bool PutPoints(std::span<const raster::PixelChange> changes, host::PresentStats& stats);
+    bool PutPoints(raster::UnreadChanges& changes, host::PresentStats& stats);
     void PutWhole(const raster::Surface& surface, host::PresentStats& stats);
     void Convert(const raster::Surface& surface, TRect rect);
     void Send(const TRect& rect);
@@ -74,7 +74,7 @@ class Image {
     XShmSegmentInfo segment_{};
     bool shared_ = false;
     bool gone_ = false;
-    std::unique_ptr<XPoint[]> points_; // grouped by colour
+    std::unique_ptr<XPoint[]> points_; // grouped by colour, and a stretch for colours past them
     std::size_t pointRoom_ = 0;
     TPoint origin_;
     std::vector<XRectangle> black_;

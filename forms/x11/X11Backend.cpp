@@ -498,7 +498,7 @@ void ApplyCursor(host::BackendWindow* window, TCursor cursor) {
 }
 
 host::PresentStats Present(host::BackendWindow* window, const raster::Surface& pixels,
-                           const raster::Changes& changes) {
+                           raster::UnreadChanges& changes) {
     return Of(window).image->Put(pixels, changes);
 }
 
