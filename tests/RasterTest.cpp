@@ -233,6 +233,40 @@ TEST(Raster, PolylineLightsTheSamePixelsAsItsLines) {
         Looks(triangle, {"PP......", "P.PPPP..", ".P....PP", ".P...PP.", "..PPP...", "..P....."}));
 }
 
+// Polylines of one to a dozen points, one of them just off the surface past each of its four
+// edges, or none: the points up to the one off it and those after it light what their lines do,
+// on a plain surface and on a window that records its changes.
+TEST(Raster, PolylineWithAPointOffTheSurfaceLightsWhatItsLinesLight) {
+    const struct {
+        const char* where;
+        TPoint off;
+    } edges[] = {{"left", {-1, 2}}, {"above", {3, -1}}, {"right", {8, 4}}, {"below", {5, 6}}};
+    forms::raster::SoftwareWindow window;
+    window.Resize(8, 6, kPaper);
+    for (std::size_t count = 1; count <= 12; ++count) {
+        for (std::size_t offAt = 0; offAt <= count; ++offAt) {
+            for (const auto& edge : edges) {
+                std::vector<TPoint> chain;
+                for (std::size_t i = 0; i < count; ++i)
+                    chain.push_back(i == offAt ? edge.off : TPoint{int(i * 5 % 8), int(i * 3 % 6)});
+                SCOPED_TRACE(std::to_string(count) + " points, off " + edge.where + " at " +
+                             std::to_string(offAt));
+                Surface lines(8, 6, kPaper);
+                for (std::size_t i = 1; i < chain.size(); ++i)
+                    forms::raster::DrawLine(lines, chain[i - 1], chain[i], kPen);
+                Surface polyline(8, 6, kPaper);
+                forms::raster::DrawPolyline(polyline, chain, kPen);
+                ASSERT_TRUE(SamePixels(polyline, lines));
+                window.FillRect({0, 0, 8, 6}, kPaper);
+                window.TakeChanges();
+                window.DrawPolyline(chain, kPen);
+                window.TakeChanges();
+                ASSERT_TRUE(SamePixels(window.Client(), lines));
+            }
+        }
+    }
+}
+
 struct BoxCase {
     TRect corners;
     Picture picture;

@@ -8,6 +8,9 @@
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace forms::raster {
 
@@ -417,6 +420,35 @@ bool DrawEllipseInside(Surface& surface, const TRect& box, Int width, Int height
     return drawn;
 }
 
+// How many points from the first lie on a surface of that size, up to the first that does not.
+// Two comparisons a point: a negative coordinate seen unsigned is past any extent.
+std::size_t PointsOnSurface(std::span<const TPoint> points, int surfaceWidth, int surfaceHeight) {
+    const auto width = std::uint32_t(surfaceWidth);
+    const auto height = std::uint32_t(surfaceHeight);
+    std::size_t inside = 0;
+#ifdef __SSE2__
+    // Four points a turn, in two vectors of two: unsigned order is signed order with the sign bit
+    // flipped, and SSE2 compares signed only.
+    static_assert(sizeof(TPoint) == 2 * sizeof(std::int32_t));
+    const __m128i flip = _mm_set1_epi32(INT32_MIN);
+    const __m128i limits =
+        _mm_xor_si128(_mm_setr_epi32(int(width), int(height), int(width), int(height)), flip);
+    auto below = [&](const TPoint* two) {
+        const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(two));
+        return _mm_cmplt_epi32(_mm_xor_si128(pair, flip), limits);
+    };
+    for (; inside + 4 <= points.size(); inside += 4) {
+        const TPoint* four = points.data() + inside;
+        if (_mm_movemask_epi8(_mm_and_si128(below(four), below(four + 2))) != 0xFFFF)
+            break;
+    }
+#endif
+    while (inside < points.size() && std::uint32_t(points[inside].x) < width &&
+           std::uint32_t(points[inside].y) < height)
+        ++inside;
+    return inside;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -558,13 +590,7 @@ std::int64_t LineMinorAt(TPoint from, TPoint to, std::int64_t step) {
 // the log's room lasts; the rest line by line. The landscape's last point lies one column past
 // the right edge.
 void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen) {
-    // Two comparisons a point: a negative coordinate seen unsigned is past any extent.
-    const auto width = std::uint32_t(surface.Width());
-    const auto height = std::uint32_t(surface.Height());
-    std::size_t inside = 0;
-    while (inside < points.size() && std::uint32_t(points[inside].x) < width &&
-           std::uint32_t(points[inside].y) < height)
-        ++inside;
+    const std::size_t inside = PointsOnSurface(points, surface.Width(), surface.Height());
     std::size_t walked = 1;
     if (inside >= 2) {
         surface.WriteInside(pen, [&](auto& p, std::size_t room) {
