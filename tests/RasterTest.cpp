@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -290,6 +291,13 @@ TEST(Raster, RectangleOutlinesInThePenAndFillsInTheBrush) {
         Surface surface = PaperFor(c.picture);
         forms::raster::DrawRectangle(surface, c.corners, kPen, kBrush);
         EXPECT_TRUE(Looks(surface, c.picture));
+        // In one colour for both, the same pixels in that colour.
+        Picture oneColor = c.picture;
+        for (std::string& row : oneColor)
+            std::replace(row.begin(), row.end(), 'b', 'P');
+        Surface same = PaperFor(c.picture);
+        forms::raster::DrawRectangle(same, c.corners, kPen, kPen);
+        EXPECT_TRUE(Looks(same, oneColor));
     }
 }
 

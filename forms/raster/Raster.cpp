@@ -609,6 +609,12 @@ void DrawRectangle(Surface& surface, TRect corners, TColor pen, TColor brush) {
     // GDI draws nothing for a single pixel either.
     if (left == right || top == bottom || (right - left == 1 && bottom - top == 1))
         return;
+    // The outline and the inside cover the box between them: in one colour, one fill (the
+    // bicycle's erase, black on black).
+    if (pen == brush) {
+        FillClipped(surface, left, top, right, bottom, pen);
+        return;
+    }
     FillClipped(surface, left + 1, top + 1, right - 1, bottom - 1, brush);
     FillClipped(surface, left, top, right, top + 1, pen);
     FillClipped(surface, left, bottom - 1, right, bottom, pen);
