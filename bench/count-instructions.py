@@ -31,6 +31,8 @@ ROWS = [
     ("  of it, raster::DrawLine", ["forms::raster::DrawLine("]),
     ("  of it, raster::DrawPolyline", ["forms::raster::DrawPolyline("]),
     ("  of it, LandscapeCorners", ["tavik::LandscapeCorners("]),
+    # X11 reads the notes in its present, which then holds the take: this row counts a take that
+    # lists the changes, as the other backends' presents and older builds make it.
     ("the change record (ChangedPixels::Take)", ["forms::raster::ChangedPixels::Take("]),
     ("the present (x11 Present)", ["forms::x11::(anonymous namespace)::Present("]),
     ("  of it, Image::PutPoints", ["forms::x11::Image::PutPoints("]),
