@@ -230,8 +230,11 @@ class PointsByColor {
 bool Image::PutPoints(raster::UnreadChanges& changes, host::PresentStats& stats) {
     const std::size_t most = changes.MostPixels();
     if (most > pointRoom_ || origin_.x + image_->width > kLargestPointCoordinate ||
-        origin_.y + image_->height > kLargestPointCoordinate)
+        origin_.y + image_->height > kLargestPointCoordinate) {
+        // Read away, so that the whole image is made of pixels the record no longer marks.
+        changes.Each([](std::uint32_t, TColor) {});
         return false;
+    }
     PointsByColor points(points_.get(), most);
     const auto width = std::uint32_t(image_->width);
     const TPoint origin = origin_;
