@@ -593,9 +593,11 @@ void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen) 
     const std::size_t inside = PointsOnSurface(points, surface.Width(), surface.Height());
     std::size_t walked = 1;
     if (inside >= 2) {
+        // Read once: the pen's stores of pixels, unsigned ints, may alias the surface's int width.
+        const Int width = surface.Width();
         surface.WriteInside(pen, [&](auto& p, std::size_t room) {
             for (; walked < inside; ++walked)
-                if (!WalkInside(p, surface.Width(), points[walked - 1], points[walked], room))
+                if (!WalkInside(p, width, points[walked - 1], points[walked], room))
                     return;
         });
     }
