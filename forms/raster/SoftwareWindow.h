@@ -96,7 +96,8 @@ class SoftwareWindow {
     // What changed since the last call; afterwards nothing counts as changed. The pixels stay
     // valid until the next call.
     Changes TakeChanges();
-    // The same, read as the caller reads it; until then nothing is drawn into the window.
+    // The same, read as the caller reads them; nothing may be drawn into the window while they
+    // last.
     UnreadChanges ChangesToPresent();
 
   private:
