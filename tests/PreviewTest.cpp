@@ -28,6 +28,7 @@ int RunPreview(const std::string& arguments, std::string* errors = nullptr) {
         std::ifstream in(errorFile);
         *errors = std::string(std::istreambuf_iterator<char>(in), {});
     }
+    std::filesystem::remove(errorFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
