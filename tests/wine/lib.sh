@@ -42,10 +42,13 @@ wine_answer() {
         status=$?
         grep -qE "$pattern" < <(tr -d '\r' <"$wine_answer_file") && break
         echo "(${1##*[/\\]} ${2:-} did not answer, status $status, attempt $attempt:" \
-            "$(tail -n 3 "$wine_errors_file" | tr '\n' ' '))" >&2
+            "$(last_lines "$wine_errors_file"))" >&2
     done
     tr -d '\r' <"$wine_answer_file"
 }
+
+# last_lines FILE: what a program said last, on one line.
+last_lines() { tail -n 3 "$1" | tr '\n' ' '; }
 
 # probe ARGS...: the probe's answer, key=value lines. Every command of the probe either answers
 # before it acts or only reads, so starting it again is safe.
@@ -105,7 +108,7 @@ saver_covers() { [[ $(saver_window_rect) == "0,0,$screen_width,$screen_height" ]
 # said goes to the test's log. A saver that has its window, or ended with 0 as input ends it, is
 # not started again: what it did is the saver's.
 run_saver_until() {
-    local what=$1 attempt status held
+    local what=$1 attempt held
     shift
     for attempt in 1 2 3; do
         start_saver /s
@@ -113,11 +116,10 @@ run_saver_until() {
         holds_within 20 holds_or_saver_ended "$@"
         [[ $held == yes ]] && return 0
         [[ $(probe window | value found) == 1 ]] && break
-        status=running
-        saver_ended && { wait "$saver_pid"; status=$?; }
-        [[ $status == 0 ]] && break
-        echo "(the saver did not start, status $status, attempt $attempt:" \
-            "$(tail -n 3 "$saver_errors_file" | tr '\n' ' '))" >&2
+        read_saver_status
+        [[ $saver_status == 0 ]] && break
+        echo "(the saver did not start, status $saver_status, attempt $attempt:" \
+            "$(last_lines "$saver_errors_file"))" >&2
         stop_saver
     done
     fail "$what: not while the saver ran, 20 s at most"
@@ -136,10 +138,18 @@ run_covering_saver() { run_saver_until "the saver covers the screen" saver_cover
 
 # What is known of a saver that is not as expected: its process and its window.
 describe_saver() {
-    local status=running
-    saver_ended && { wait "$saver_pid"; status="ended with $?"; }
-    echo "  the saver: $status; its window: $(probe window | tr '\n' ' ')"
-    echo "  Wine said: $(tail -n 3 "$saver_errors_file" | tr '\n' ' ')"
+    read_saver_status
+    echo "  the saver's status: $saver_status; its window: $(probe window | tr '\n' ' ')"
+    echo "  Wine said: $(last_lines "$saver_errors_file")"
+}
+
+# Sets saver_status to the saver's exit status, or to "running". Not in a subshell: only the
+# shell that started the saver can wait for it.
+read_saver_status() {
+    saver_status=running
+    saver_ended || return 0
+    wait "$saver_pid"
+    saver_status=$?
 }
 
 # wait_saver_end [WHAT]: waits until the saver has ended and puts its exit code in saver_exit;
