@@ -1,5 +1,7 @@
 #include "forms/raster/Raster.h"
 
+#include "forms/raster/LineWalk.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -16,10 +18,8 @@ namespace forms::raster {
 
 namespace {
 
-// Coordinates are ints, but their differences and the error terms derived from them are not:
-// everything in between is done in 64 bits so that far-out shapes stay exact.
-using Int = std::int64_t;
-using UInt = std::uint64_t;
+using walk::Int;
+using walk::UInt;
 
 // Fills columns left..right-1 of rows top..bottom-1; the bounds may lie anywhere.
 void FillClipped(Surface& surface, Int left, Int top, Int right, Int bottom, TColor color) {
@@ -194,86 +194,6 @@ bool MinorWithin(const Line& line, Int extent) {
     return line.minor0 >= 0 && line.minor0 < extent && end >= 0 && end < extent;
 }
 
-// A run of count pixels from index on, stride apart; returns the index after it.
-template <class Pen>
-[[gnu::always_inline]] inline Int Run(Pen& pen, Int index, Int count, Int stride) {
-    if (stride == 1) {
-        pen.SetRow(std::size_t(index), std::size_t(index + count));
-        return index + count;
-    }
-    for (const Int end = index + count * stride; index != end; index += stride)
-        pen.Set(std::size_t(index));
-    return index;
-}
-
-// A line from index along its major axis, which it steps length times, moving minor times along
-// the other: straight and exactly diagonal lines are one run; a line whose minor coordinate moves
-// once (one column of the landscape, steeper than a diagonal) two, the second from the step where
-// the walk's error would first move it; the rest is the walk, from step 0, where the error term
-// needs no division.
-template <class Pen>
-[[gnu::always_inline]] inline void WalkMajor(Pen& pen, Int index, Int length, Int minor,
-                                             Int majorStride, Int minorStride, Int bias) {
-    if (minor == 0 || minor == length) {
-        Run(pen, index, length, minor == 0 ? majorStride : majorStride + minorStride);
-        return;
-    }
-    if (minor == 1) {
-        // k(i) of Line is 1 from 2 * i + length - 1 + bias >= 2 * length on (halved by a
-        // shift: the sum is positive).
-        const Int first = Int(UInt(length + 2 - bias) >> 1);
-        index = Run(pen, index, first, majorStride);
-        Run(pen, index + minorStride, length - first, majorStride);
-        return;
-    }
-    // The walk's error term with the tie's bias added in.
-    Int error = 2 * minor - length + bias;
-    for (Int i = 0; i < length; ++i) {
-        pen.Set(std::size_t(index));
-        if (error > 0) {
-            index += minorStride;
-            error += 2 * (minor - length);
-        } else {
-            error += 2 * minor;
-        }
-        index += majorStride;
-    }
-}
-
-// A line whose ends both lie on the surface lights only pixels there (the box of its ends holds
-// them all), so it is walked without clipping, by pixel index; false, with nothing drawn, when it
-// may light more pixels than room, which it counts down. The signs are decided by branches, which
-// a polyline of the landscape, all rightward, always takes the same way. The pen writes the pixels
-// (Surface::WriteInside); inlined, it keeps its state in registers along a whole polyline.
-template <class Pen>
-[[gnu::always_inline]] inline bool WalkInside(Pen& pen, Int width, TPoint from, TPoint to,
-                                              std::size_t& room) {
-    Int dx = Int(to.x) - from.x;
-    Int dy = Int(to.y) - from.y;
-    Int xStride = 1;
-    Int yStride = width;
-    if (dx < 0) {
-        dx = -dx;
-        xStride = -1;
-    }
-    Int bias = 0; // see Line: a tie goes to the smaller minor coordinate
-    if (dy < 0) {
-        dy = -dy;
-        yStride = -width;
-        bias = 1;
-    }
-    const Int index = Int(from.y) * width + from.x;
-    const std::size_t steps = std::size_t(std::max(dx, dy));
-    if (steps > room)
-        return false;
-    room -= steps;
-    if (dx > dy)
-        WalkMajor(pen, index, dx, dy, xStride, yStride, bias);
-    else
-        WalkMajor(pen, index, dy, dx, yStride, xStride, xStride < 0 ? 1 : 0);
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Ellipses
 
@@ -420,9 +340,14 @@ bool DrawEllipseInside(Surface& surface, const TRect& box, Int width, Int height
     return drawn;
 }
 
-// How many points from the first lie on a surface of that size, up to the first that does not.
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Points
+
 // Two comparisons a point: a negative coordinate seen unsigned is past any extent.
-std::size_t PointsOnSurface(std::span<const TPoint> points, int surfaceWidth, int surfaceHeight) {
+std::size_t walk::PointsOnSurface(std::span<const TPoint> points, int surfaceWidth,
+                                  int surfaceHeight) {
     const auto width = std::uint32_t(surfaceWidth);
     const auto height = std::uint32_t(surfaceHeight);
     std::size_t inside = 0;
@@ -448,8 +373,6 @@ std::size_t PointsOnSurface(std::span<const TPoint> points, int surfaceWidth, in
         ++inside;
     return inside;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Surface
@@ -560,7 +483,7 @@ void DrawLine(Surface& surface, TPoint from, TPoint to, TColor pen) {
     if (surface.Contains(from.x, from.y) && surface.Contains(to.x, to.y)) {
         bool drawn = false;
         surface.WriteInside(pen, [&](auto& p, std::size_t room) {
-            drawn = WalkInside(p, surface.Width(), from, to, room);
+            drawn = walk::WalkInside(p, surface.Width(), from, to, room);
         });
         if (drawn)
             return;
@@ -590,14 +513,14 @@ std::int64_t LineMinorAt(TPoint from, TPoint to, std::int64_t step) {
 // the log's room lasts; the rest line by line. The landscape's last point lies one column past
 // the right edge.
 void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen) {
-    const std::size_t inside = PointsOnSurface(points, surface.Width(), surface.Height());
+    const std::size_t inside = walk::PointsOnSurface(points, surface.Width(), surface.Height());
     std::size_t walked = 1;
     if (inside >= 2) {
         // Read once: the pen's stores of pixels, unsigned ints, may alias the surface's int width.
         const Int width = surface.Width();
         surface.WriteInside(pen, [&](auto& p, std::size_t room) {
             for (; walked < inside; ++walked)
-                if (!WalkInside(p, width, points[walked - 1], points[walked], room))
+                if (!walk::WalkInside(p, width, points[walked - 1], points[walked], room))
                     return;
         });
     }

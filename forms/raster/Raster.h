@@ -205,15 +205,15 @@ class NotingPen {
 
 class CheckedPen {
   public:
-    CheckedPen(Surface& surface, TColor color) : surface_(surface), color_(color) {}
-    void Set(std::size_t index) { surface_.SetInside(index, color_); }
+    CheckedPen(Surface& surface, TColor color) : surface_(&surface), color_(color) {}
+    void Set(std::size_t index) { surface_->SetInside(index, color_); }
     void SetRow(std::size_t first, std::size_t end) {
         for (std::size_t i = first; i < end; ++i)
             Set(i);
     }
 
   private:
-    Surface& surface_;
+    Surface* surface_; // not a reference: a loop copies its pen into a local and back
     TColor color_;
 };
 

@@ -15,8 +15,10 @@ SoftwareWindow::SoftwareWindow() { client_.AttachLog(&record_); }
 
 void SoftwareWindow::Resize(int width, int height, TColor fill) {
     client_ = Surface(width, height, fill);
-    record_.Reserve(RecordRoomFor(client_.Width(), client_.Height()));
+    const std::size_t room = RecordRoomFor(client_.Width(), client_.Height());
+    record_.Reserve(room);
     client_.AttachLog(&record_);
+    polylines_.Reserve(client_.Width(), client_.Height(), room);
     MarkAllChanged();
 }
 
@@ -78,7 +80,7 @@ void SoftwareWindow::DrawLine(TPoint from, TPoint to, TColor pen) {
 }
 
 void SoftwareWindow::DrawPolyline(std::span<const TPoint> points, TColor pen) {
-    raster::DrawPolyline(client_, points, pen);
+    raster::DrawPolyline(client_, points, pen, polylines_);
     changed_ = true;
 }
 

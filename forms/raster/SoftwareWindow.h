@@ -5,6 +5,7 @@
 #include "forms/Types.h"
 #include "forms/raster/ChangedPixels.h"
 #include "forms/raster/Raster.h"
+#include "forms/raster/RecentPolylines.h"
 
 #include <span>
 
@@ -103,6 +104,7 @@ class SoftwareWindow {
   private:
     Surface client_;
     ChangedPixels record_;
+    RecentPolylines polylines_;
     bool changed_ = false;
 };
 
