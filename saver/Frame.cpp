@@ -25,6 +25,7 @@ void TMain::AdvanceLandscape() {
     FitLandscape(width);
     std::int32_t r = std::int32_t(Random.Draw(41));
     Slope = tavik::StepLandscape(Heights, Slope, width, Main->Height(), r);
+    LineCornerCount = 0;
 }
 
 // A landscape that serves a width holds at least max(width, 1) + 1 columns, so corners for as
@@ -38,14 +39,18 @@ void TMain::FitLandscape(int width) {
 
 // The line runs one column past the right edge, and at least one segment is drawn. It goes to
 // the window in one polyline through its corners: the same pixels as a LineTo to every column,
-// for a fraction of the window system's work.
+// for a fraction of the window system's work. The erase finds the landscape as the last draw
+// left it, and so the corners that draw found.
 void TMain::DrawLandscape(TColor color) {
     TCanvas& canvas = *Canvas();
     canvas.Pen.Color = color;
     int width = Main->Width();
     FitLandscape(width);
-    std::size_t count = tavik::LandscapeCorners(Heights, width, LineCorners);
-    canvas.Polyline(std::span(LineCorners).first(count));
+    if (LineCornerCount == 0 || LineCornersWidth != width) {
+        LineCornerCount = tavik::LandscapeCorners(Heights, width, LineCorners);
+        LineCornersWidth = width;
+    }
+    canvas.Polyline(std::span(LineCorners).first(LineCornerCount));
 }
 
 // The frame is one polyline: with the one-pixel pen it lights the same pixels as a LineTo to

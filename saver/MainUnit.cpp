@@ -52,6 +52,7 @@ void TMain::StartSaver() {
     SetFormStyle(fsStayOnTop);
     Heights.assign(std::size_t(Main->Width()) + tavik::kSpareColumns, 0);
     LineCorners.assign(Heights.size(), {});
+    LineCornerCount = 0;
     Label1->SetVisible(false);
     SetColor(clBlack);
 
