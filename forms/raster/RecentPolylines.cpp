@@ -225,11 +225,7 @@ void DrawLinesFrom(Surface& surface, std::span<const TPoint> points, std::size_t
 // the first point off the surface on are clipped, as DrawPolyline clips them, and not kept.
 void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen,
                   RecentPolylines& recent) {
-    const std::size_t inside =
-        recent.KeptForSizeOf(surface)
-            ? walk::PointsOnSurface(points, surface.Width(), surface.Height())
-            : 0;
-    if (inside < 2) {
+    if (!recent.KeptForSizeOf(surface)) {
         DrawPolyline(surface, points, pen);
         return;
     }
@@ -253,6 +249,11 @@ void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen,
         }
         DrawLinesFrom(surface, points, same->keptLines, pen);
         recent.Use(*same);
+        return;
+    }
+    const std::size_t inside = walk::PointsOnSurface(points, surface.Width(), surface.Height());
+    if (inside < 2) {
+        DrawPolyline(surface, points, pen);
         return;
     }
     KeptPolyline& into = recent.Oldest();
