@@ -51,6 +51,9 @@ Polyline Zigzag(int times) {
 
 const Polyline kHills{{0, 8}, {3, 2}, {7, 12}, {8, 12}, {12, 3}, {18, 9}, {19, 9}, {23, 1}};
 const Polyline kOther{{5, 5}, {9, 14}, {15, 6}};
+// Rows long enough to be kept as rows, rightward (two, one of them the first line) and leftward.
+const Polyline kRows{{0, 2},  {17, 2}, {18, 7},  {19, 7}, {21, 13},
+                     {1, 13}, {3, 10}, {20, 10}, {23, 15}};
 
 struct Step {
     Polyline points;
@@ -93,6 +96,13 @@ std::vector<Case> Cases() {
           {kOther, kPaper},
           {right, kPen},
           {Moved(kOther, 1, 1), kPen}}},
+        {"rows drawn again, scrolled and moved",
+         {{kRows, kPen},
+          {kRows, kPaper},
+          {kRows, kPen},
+          {Scrolled(kRows, 1, 2), kPen},
+          {Moved(Scrolled(kRows, 1, 2), 1, 0), kPaper},
+          {Moved(kRows, 0, -1), kPen}}},
         {"points repeated", {{repeats, kPen}, {repeats, kPaper}, {Moved(repeats, 3, 2), kPen}}},
         {"one line", {{line, kPen}, {line, kPaper}, {Moved(line, 1, 1), kPen}}},
         {"more pixels than the record holds",

@@ -21,7 +21,8 @@ void RecentPolylines::Reserve(int width, int height, std::size_t pixels) {
         kept.points.assign(pixels, {});
         kept.linePixels.assign(pixels, 0);
         kept.pixels.assign(pixels, 0);
-        kept.pointCount = kept.keptLines = 0;
+        kept.rowLines.assign(pixels, 0);
+        kept.pointCount = kept.keptLines = kept.rowCount = 0;
         kept.valid = false;
     }
 }
@@ -149,19 +150,60 @@ template <class Pen> struct KeepingPen {
     }
 };
 
-// Writes the kept pixels from..end moved by shift (in pixel index, modulo 2^32) and keeps them from
-// `kept` on; returns where the kept ones end.
-template <class Pen>
-[[gnu::always_inline]] inline std::uint32_t* WriteMoved(Pen& pen, const std::uint32_t* from,
-                                                        const std::uint32_t* end,
-                                                        std::uint32_t shift, std::uint32_t* kept) {
+// A line rightward along a row at least this long is kept as a row.
+constexpr int kShortestRow = 16;
+
+bool IsRow(TPoint from, TPoint to) { return from.y == to.y && to.x - from.x >= kShortestRow; }
+
+// Where the kept pixels and rows of lines written again go, when they are kept: the n-th line
+// written is line n + lineShift of the new polyline.
+struct Keeping {
+    std::uint32_t* pixels;
+    std::uint32_t* rows;
+    std::ptrdiff_t lineShift;
+};
+
+// Writes the kept pixels from..end moved by shift (in pixel index, modulo 2^32), and keeps them
+// when `keep` does.
+template <bool kKeep, class Pen>
+[[gnu::always_inline]] inline void WriteMoved(Pen& pen, const std::uint32_t* from,
+                                              const std::uint32_t* end, std::uint32_t shift,
+                                              Keeping& keep) {
+    std::uint32_t* out = keep.pixels;
 #pragma GCC unroll 4
-    for (; from != end; ++from, ++kept) {
+    for (; from != end; ++from) {
         const std::uint32_t index = *from + shift;
-        *kept = index;
+        if constexpr (kKeep)
+            *out++ = index;
         pen.Set(index);
     }
-    return kept;
+    keep.pixels = out;
+}
+
+// Writes kept lines first..end-1 moved by shift, pixel by pixel between the rows and the rows as
+// rows, and keeps them when `keep` does.
+template <bool kKeep, class Pen>
+void WriteKeptLines(Pen& pen, const KeptPolyline& kept, std::size_t first, std::size_t end,
+                    std::uint32_t shift, Keeping& keep) {
+    const std::uint32_t* const pixels = kept.pixels.data();
+    const std::uint32_t* const bounds = kept.linePixels.data();
+    const std::uint32_t* const rowsEnd = kept.rowLines.data() + kept.rowCount;
+    const std::uint32_t* row =
+        std::lower_bound(kept.rowLines.data(), rowsEnd, std::uint32_t(first));
+    std::uint32_t at = bounds[first];
+    for (; row != rowsEnd && *row < end; ++row) {
+        WriteMoved<kKeep>(pen, pixels + at, pixels + bounds[*row], shift, keep);
+        const std::uint32_t start = pixels[bounds[*row]] + shift;
+        const std::uint32_t length = bounds[*row + 1] - bounds[*row];
+        if constexpr (kKeep) {
+            for (std::uint32_t i = 0; i < length; ++i)
+                *keep.pixels++ = start + i;
+            *keep.rows++ = std::uint32_t(std::ptrdiff_t(*row) + keep.lineShift);
+        }
+        pen.SetRow(start, std::size_t(start) + length);
+        at = bounds[*row + 1];
+    }
+    WriteMoved<kKeep>(pen, pixels + at, pixels + bounds[end], shift, keep);
 }
 
 // The lines of points, those the placement puts on kept lines lit by those lines' pixels moved
@@ -176,16 +218,20 @@ std::size_t DrawAndKeep(Pen& drawing, Int width, std::span<const TPoint> points,
     std::uint32_t* const pixels = into.pixels.data();
     std::uint32_t* const linePixels = into.linePixels.data();
     KeepingPen<Pen> keeping{pen, pixels};
+    std::uint32_t* rows = into.rowLines.data();
     auto walkLines = [&](std::size_t line, std::size_t end) {
         for (; line < end; ++line) {
             linePixels[line] = std::uint32_t(keeping.next - pixels);
             if (!walk::WalkInside(keeping, width, points[line], points[line + 1], room))
                 break;
+            if (IsRow(points[line], points[line + 1]))
+                *rows++ = std::uint32_t(line);
         }
         return line;
     };
     auto drawnUpTo = [&](std::size_t line) {
         linePixels[line] = std::uint32_t(keeping.next - pixels);
+        into.rowCount = std::size_t(rows - into.rowLines.data());
         drawing = pen;
         return line;
     };
@@ -206,7 +252,13 @@ std::size_t DrawAndKeep(Pen& drawing, Int width, std::span<const TPoint> points,
             for (; line < placement.last; ++line)
                 linePixels[line] = keptStart(line) + base;
             const auto shift = std::uint32_t(Int(placement.by.y) * width + placement.by.x);
-            keeping.next = WriteMoved(pen, from, end, shift, keeping.next);
+            const auto firstKept =
+                std::size_t(std::ptrdiff_t(placement.first) + placement.lineOffset);
+            Keeping keep{keeping.next, rows, -placement.lineOffset};
+            WriteKeptLines<true>(pen, *kept, firstKept,
+                                 firstKept + (placement.last - placement.first), shift, keep);
+            keeping.next = keep.pixels;
+            rows = keep.rows;
             room -= std::size_t(end - from);
         }
     }
@@ -235,11 +287,8 @@ void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen,
             if (same->linePixels[same->keptLines] > room)
                 return;
             auto p = drawing; // as in DrawAndKeep
-            const std::uint32_t* const end =
-                same->pixels.data() + same->linePixels[same->keptLines];
-#pragma GCC unroll 4
-            for (const std::uint32_t* pixel = same->pixels.data(); pixel != end; ++pixel)
-                p.Set(*pixel);
+            Keeping none{nullptr, nullptr, 0};
+            WriteKeptLines<false>(p, *same, 0, same->keptLines, 0, none);
             drawing = p;
             drawn = true;
         });

@@ -19,13 +19,17 @@ class Surface;
 // One polyline as it was drawn: its points, and the indices of the pixels its first keptLines
 // lines lit (those up to the first point off the surface, while the room lasted) in the order lit,
 // those of line i (from point i to point i + 1) from pixels[linePixels[i]] to
-// pixels[linePixels[i + 1]]. The lines after the kept ones were clipped.
+// pixels[linePixels[i + 1]]. The lines after the kept ones were clipped. Of the kept lines, those
+// rightward along a row (rowLines, in order) are written again as rows, as their walk wrote them,
+// four pixels at a time where they agree.
 struct KeptPolyline {
     std::vector<TPoint> points;
     std::vector<std::uint32_t> linePixels;
     std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t> rowLines;
     std::size_t pointCount = 0;
     std::size_t keptLines = 0;
+    std::size_t rowCount = 0;
     std::uint64_t lastUse = 0;
     bool valid = false;
 
