@@ -30,7 +30,7 @@ ROWS = [
     ("the frame (TimerMalujTimer: erase, step, draw)", [FRAME_HANDLER]),
     ("  of it, raster::DrawLine", ["forms::raster::DrawLine("]),
     ("  of it, raster::DrawPolyline", ["forms::raster::DrawPolyline("]),
-    ("  of it, LandscapeCorners", ["tavik::LandscapeCorners("]),
+    ("  of it, LandscapeCorners", ["tavik::LandscapeCorners(", "tavik::ScrolledLandscapeCorners("]),
     # X11 reads the notes in its present, which then holds the take: this row counts a take that
     # lists the changes, as the other backends' presents and older builds make it.
     ("the change record (ChangedPixels::Take)", ["forms::raster::ChangedPixels::Take("]),

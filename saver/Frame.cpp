@@ -25,7 +25,9 @@ void TMain::AdvanceLandscape() {
     FitLandscape(width);
     std::int32_t r = std::int32_t(Random.Draw(41));
     Slope = tavik::StepLandscape(Heights, Slope, width, Main->Height(), r);
-    LineCornerCount = 0;
+    if (LineCornersScrolled)
+        LineCornerCount = 0; // two steps since: of no use
+    LineCornersScrolled = true;
 }
 
 // A landscape that serves a width holds at least max(width, 1) + 1 columns, so corners for as
@@ -40,16 +42,19 @@ void TMain::FitLandscape(int width) {
 // The line runs one column past the right edge, and at least one segment is drawn. It goes to
 // the window in one polyline through its corners: the same pixels as a LineTo to every column,
 // for a fraction of the window system's work. The erase finds the landscape as the last draw
-// left it, and so the corners that draw found.
+// left it, and so the corners that draw found; the draw finds it one step on from them.
 void TMain::DrawLandscape(TColor color) {
     TCanvas& canvas = *Canvas();
     canvas.Pen.Color = color;
     int width = Main->Width();
     FitLandscape(width);
-    if (LineCornerCount == 0 || LineCornersWidth != width) {
+    if (LineCornerCount == 0 || LineCornersWidth != width)
         LineCornerCount = tavik::LandscapeCorners(Heights, width, LineCorners);
-        LineCornersWidth = width;
-    }
+    else if (LineCornersScrolled)
+        LineCornerCount =
+            tavik::ScrolledLandscapeCorners(Heights, width, LineCorners, LineCornerCount);
+    LineCornersWidth = width;
+    LineCornersScrolled = false;
     canvas.Polyline(std::span(LineCorners).first(LineCornerCount));
 }
 

@@ -87,6 +87,33 @@ std::size_t LandscapeCorners(const Heights& heights, int width, std::span<forms:
     return count;
 }
 
+// The Windows build finds them all again: its file has no room for this.
+std::size_t ScrolledLandscapeCorners(const Heights& heights, int width,
+                                     std::span<forms::TPoint> corners, std::size_t count) {
+#ifndef _WIN32
+    // The new line's column x is the old one's x + kScroll up to column width - 1, so a corner
+    // at x needs the old test at x + kScroll, which the old corners hold up to width - 1.
+    if (width > 2 * kScroll) {
+        std::size_t from = 1;
+        while (from + 1 < count && corners[from].x <= kScroll)
+            ++from;
+        std::size_t to = 1;
+        for (; from + 1 < count; ++from, ++to)
+            corners[to] = {corners[from].x - kScroll, corners[from].y};
+        corners[0] = {0, heights[0]};
+        for (auto x = std::size_t(width - kScroll); x < std::size_t(width); ++x) {
+            bool straight = heights[x + 1] - heights[x] == heights[x] - heights[x - 1];
+            if (!straight)
+                corners[to++] = {int(x), heights[x]};
+        }
+        corners[to++] = {width, heights[std::size_t(width)]};
+        return to;
+    }
+#endif
+    (void)count;
+    return LandscapeCorners(heights, width, corners);
+}
+
 void GrowLandscape(Heights& heights, int width) {
     auto needed = std::size_t(width) + kSegmentColumns;
     if (heights.empty() || heights.size() >= needed)

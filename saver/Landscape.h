@@ -49,6 +49,12 @@ std::int32_t StepLandscape(Heights& heights, std::int32_t slope, int width, int 
 // pixels as a LineTo to every column. Returns the number of corners.
 std::size_t LandscapeCorners(const Heights& heights, int width, std::span<forms::TPoint> corners);
 
+// The same corners after one StepLandscape on the same width, from the `count` corners found before
+// it: the step moved every column kScroll left, so the corners it kept are the old ones moved, and
+// only the columns past them are looked at.
+std::size_t ScrolledLandscapeCorners(const Heights& heights, int width,
+                                     std::span<forms::TPoint> corners, std::size_t count);
+
 // Makes room for a window that has become wider than the landscape holds: the new columns
 // continue the line at its last height. Allocates only when the window has grown.
 void GrowLandscape(Heights& heights, int width);

@@ -53,6 +53,7 @@ void TMain::StartSaver() {
     Heights.assign(std::size_t(Main->Width()) + tavik::kSpareColumns, 0);
     LineCorners.assign(Heights.size(), {});
     LineCornerCount = 0;
+    LineCornersScrolled = false;
     Label1->SetVisible(false);
     SetColor(clBlack);
 

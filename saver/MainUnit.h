@@ -41,8 +41,9 @@ class TMain : public forms::TForm {
     std::int32_t Slope = 0;                 // the landscape's carried bend
     tavik::Random Random;                   // the landscape's random source
     std::vector<forms::TPoint> LineCorners; // the landscape line's corners, one per column
-    std::size_t LineCornerCount = 0;        // of the landscape as it stands; 0 once it moves
+    std::size_t LineCornerCount = 0;        // 0 when they are to be found anew
     int LineCornersWidth = 0;               // the width they were found for
+    bool LineCornersScrolled = false;       // the landscape has stepped once since
 
   private:
     void StartSaver();

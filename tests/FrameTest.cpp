@@ -449,6 +449,32 @@ TEST(LandscapeLine, CornersAreTheColumnsWhereTheStepChangesAtAnyWidth) {
     }
 }
 
+// After a step, the corners carried on from the step before are the corners found anew, step
+// after step, on widths too narrow to carry any (16 columns and less), just wide enough, and wide;
+// on a tall window that bends freely and a low one whose line keeps meeting its margins. A bend
+// where the new segment begins needs the slope's walk to reach 200 or more, hence the many steps.
+TEST(LandscapeLine, ScrolledCornersAreTheCornersFoundAnew) {
+    for (int height : {1000, 30}) {
+        for (int width : {1, 16, 17, 18, 25, 97, 640}) {
+            tavik::Heights heights(std::size_t(width) + tavik::kSpareColumns, height / 2);
+            std::vector<forms::TPoint> corners(heights.size());
+            std::size_t count = tavik::LandscapeCorners(heights, width, corners);
+            tavik::Random random;
+            std::int32_t slope = 0;
+            for (int step = 0; step < 3000; ++step) {
+                slope = tavik::StepLandscape(heights, slope, width, height,
+                                             std::int32_t(random.Draw(41)));
+                count = tavik::ScrolledLandscapeCorners(heights, width, corners, count);
+                std::vector<forms::TPoint> anew(heights.size());
+                anew.resize(tavik::LandscapeCorners(heights, width, anew));
+                ASSERT_EQ(std::vector(corners.begin(), corners.begin() + std::ptrdiff_t(count)),
+                          anew)
+                    << width << "x" << height << ", step " << step + 1;
+            }
+        }
+    }
+}
+
 // A display mode has at least one pixel each way: asking for none gives a 1 x 1 screen, on
 // which the saver goes on.
 TEST(Frame, AScreenOfNoPixelsIsOnePixel) {
