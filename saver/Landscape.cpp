@@ -1,6 +1,7 @@
 #include "saver/Landscape.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__) && !defined(_WIN32)
 #include <emmintrin.h>
@@ -97,9 +98,12 @@ std::size_t ScrolledLandscapeCorners(const Heights& heights, int width,
         std::size_t from = 1;
         while (from + 1 < count && corners[from].x <= kScroll)
             ++from;
+        // Moved down whole, then left: two loops a compiler turns into copies and vectors.
+        const std::size_t moved = count - 1 - from;
+        std::memmove(&corners[1], &corners[from], moved * sizeof(forms::TPoint));
         std::size_t to = 1;
-        for (; from + 1 < count; ++from, ++to)
-            corners[to] = {corners[from].x - kScroll, corners[from].y};
+        for (; to <= moved; ++to)
+            corners[to].x -= kScroll;
         corners[0] = {0, heights[0]};
         for (auto x = std::size_t(width - kScroll); x < std::size_t(width); ++x) {
             bool straight = heights[x + 1] - heights[x] == heights[x] - heights[x - 1];
