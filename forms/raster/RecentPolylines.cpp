@@ -155,8 +155,8 @@ constexpr int kShortestRow = 16;
 
 bool IsRow(TPoint from, TPoint to) { return from.y == to.y && to.x - from.x >= kShortestRow; }
 
-// Where the kept pixels and rows of lines written again go, when they are kept: the n-th line
-// written is line n + lineShift of the new polyline.
+// Where the pixels and rows of kept lines written again are kept, when they are: kept line n is
+// line n + lineShift of the polyline drawn.
 struct Keeping {
     std::uint32_t* pixels;
     std::uint32_t* rows;
