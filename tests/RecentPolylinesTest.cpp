@@ -41,13 +41,18 @@ Polyline Scrolled(const Polyline& points, int by, int firstRow) {
     return scrolled;
 }
 
-// Back and forth across the surface `times` times, a row lower each time.
-Polyline Zigzag(int times) {
+// Back and forth across a surface of that size `times` times, a row lower each time.
+Polyline Zigzag(int times, int width, int height) {
     Polyline points;
     for (int i = 0; i < times; ++i)
-        points.push_back({i % 2 == 0 ? 0 : kWidth - 1, i % kHeight});
+        points.push_back({i % 2 == 0 ? 0 : width - 1, i % height});
     return points;
 }
+
+// A wide, low window, where a polyline of few points (20 lines of 299 pixels) lights more pixels
+// than the record holds (4,864), and is kept only up to there.
+constexpr int kWideWidth = 300;
+constexpr int kWideHeight = 4;
 
 const Polyline kHills{{0, 8}, {3, 2}, {7, 12}, {8, 12}, {12, 3}, {18, 9}, {19, 9}, {23, 1}};
 const Polyline kOther{{5, 5}, {9, 14}, {15, 6}};
@@ -63,6 +68,8 @@ struct Step {
 struct Case {
     std::string name;
     std::vector<Step> steps;
+    int width = kWidth;
+    int height = kHeight;
 };
 
 std::vector<Case> Cases() {
@@ -74,7 +81,8 @@ std::vector<Case> Cases() {
     const Polyline scrolledTwice = Scrolled(scrolled, 3, 4);
     const Polyline repeats{{2, 2}, {2, 2}, {9, 5}, {9, 5}, {9, 5}, {3, 12}};
     const Polyline line{{1, 1}, {20, 9}};
-    const Polyline longZigzag = Zigzag(200);
+    const Polyline longZigzag = Zigzag(21, kWideWidth, kWideHeight);
+    const Polyline manyPoints = Zigzag(200, kWidth, kHeight);
     return {
         {"drawn again where it was", {{kHills, kPen}, {kHills, kPaper}, {kHills, kPen}}},
         {"scrolled as the landscape scrolls",
@@ -108,8 +116,11 @@ std::vector<Case> Cases() {
         {"more pixels than the record holds",
          {{longZigzag, kPen},
           {longZigzag, kPaper},
-          {Moved(longZigzag, 0, 0), kPen},
-          {Moved(longZigzag, 0, 1), kPaper}}},
+          {longZigzag, kPen},
+          {Moved(longZigzag, 0, 1), kPaper}},
+         kWideWidth,
+         kWideHeight},
+        {"more points than are kept", {{manyPoints, kPen}, {manyPoints, kPaper}}},
     };
 }
 
@@ -134,11 +145,11 @@ TEST(RecentPolylines, LightAndRecordWhatDrawingAnewDoes) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         SoftwareWindow window;
-        window.Resize(kWidth, kHeight, kPaper);
+        window.Resize(c.width, c.height, kPaper);
         window.TakeChanges();
-        Surface plain(kWidth, kHeight, kPaper);
+        Surface plain(c.width, c.height, kPaper);
         ChangedPixels log;
-        log.Reserve(SoftwareWindow::RecordRoomFor(kWidth, kHeight));
+        log.Reserve(SoftwareWindow::RecordRoomFor(c.width, c.height));
         plain.AttachLog(&log);
         for (std::size_t step = 0; step < c.steps.size(); ++step) {
             SCOPED_TRACE("step " + std::to_string(step + 1));

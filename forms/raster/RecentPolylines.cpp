@@ -17,11 +17,13 @@ using walk::Int;
 void RecentPolylines::Reserve(int width, int height, std::size_t pixels) {
     width_ = width;
     height_ = height;
+    const std::size_t points =
+        std::min(pixels, std::size_t(std::max(width, 0)) + std::size_t(std::max(height, 0)) + 2);
     for (KeptPolyline& kept : kept_) {
-        kept.points.assign(pixels, {});
-        kept.linePixels.assign(pixels, 0);
+        kept.points.assign(points, {});
+        kept.linePixels.assign(points, 0);
         kept.pixels.assign(pixels, 0);
-        kept.rowLines.assign(pixels, 0);
+        kept.rowLines.assign(points, 0);
         kept.pointCount = kept.keptLines = kept.rowCount = 0;
         kept.valid = false;
     }

@@ -38,8 +38,9 @@ struct KeptPolyline {
 
 class RecentPolylines {
   public:
-    // Room for polylines of up to `pixels` pixels and as many points on a surface of that size;
-    // forgets what was kept. Allocates; nothing else does.
+    // Room for polylines of up to `pixels` pixels on a surface of that size, and of as many points
+    // as its width and height together and two (a polyline across it once, as the landscape is,
+    // has a point a column at most); forgets what was kept. Allocates; nothing else does.
     void Reserve(int width, int height, std::size_t pixels);
     // Whether what is kept was drawn on a surface of this one's size.
     bool KeptForSizeOf(const Surface& surface) const;
