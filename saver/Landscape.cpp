@@ -71,6 +71,25 @@ std::size_t CornersByVector(const Heights& heights, std::size_t x, std::size_t l
 } // namespace
 #endif
 
+namespace {
+
+// The corners among columns x..last-1, column by column from corners[count] on, then the line's
+// end at column last; returns the number of corners.
+[[gnu::always_inline]] inline std::size_t CornersToTheEnd(const Heights& heights, std::size_t x,
+                                                          std::size_t last,
+                                                          std::span<forms::TPoint> corners,
+                                                          std::size_t count) {
+    for (; x < last; ++x) {
+        bool straight = heights[x + 1] - heights[x] == heights[x] - heights[x - 1];
+        if (!straight)
+            corners[count++] = {int(x), heights[x]};
+    }
+    corners[count++] = {int(last), heights[last]};
+    return count;
+}
+
+} // namespace
+
 std::size_t LandscapeCorners(const Heights& heights, int width, std::span<forms::TPoint> corners) {
     auto last = std::size_t(std::max(width, 1));
     std::size_t count = 0;
@@ -79,13 +98,7 @@ std::size_t LandscapeCorners(const Heights& heights, int width, std::span<forms:
 #ifdef TAVIK_CORNERS_BY_VECTOR
     x = CornersByVector(heights, x, last, corners.data(), count);
 #endif
-    for (; x < last; ++x) {
-        bool straight = heights[x + 1] - heights[x] == heights[x] - heights[x - 1];
-        if (!straight)
-            corners[count++] = {int(x), heights[x]};
-    }
-    corners[count++] = {int(last), heights[last]};
-    return count;
+    return CornersToTheEnd(heights, x, last, corners, count);
 }
 
 // The Windows build finds them all again: its file has no room for this.
@@ -105,13 +118,8 @@ std::size_t ScrolledLandscapeCorners(const Heights& heights, int width,
         for (; to <= moved; ++to)
             corners[to].x -= kScroll;
         corners[0] = {0, heights[0]};
-        for (auto x = std::size_t(width - kScroll); x < std::size_t(width); ++x) {
-            bool straight = heights[x + 1] - heights[x] == heights[x] - heights[x - 1];
-            if (!straight)
-                corners[to++] = {int(x), heights[x]};
-        }
-        corners[to++] = {width, heights[std::size_t(width)]};
-        return to;
+        return CornersToTheEnd(heights, std::size_t(width - kScroll), std::size_t(width), corners,
+                               to);
     }
 #endif
     (void)count;
