@@ -1,8 +1,10 @@
 // The walks of lines whose ends lie on the surface, by pixel index and without clipping, for the
-// raster's lines and polylines and for the polylines kept to be drawn again.
+// raster's lines and polylines and for the polylines kept to be drawn again; and the lines of a
+// polyline left to DrawLine after them.
 #pragma once
 
 #include "forms/Types.h"
+#include "forms/raster/Raster.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +19,14 @@ using UInt = std::uint64_t;
 
 // How many points from the first lie on a surface of that size, up to the first that does not.
 std::size_t PointsOnSurface(std::span<const TPoint> points, int surfaceWidth, int surfaceHeight);
+
+// The polyline's lines from line `line` on (from point line to point line + 1, and so on), each
+// drawn and clipped as DrawLine draws it.
+inline void DrawLinesFrom(Surface& surface, std::span<const TPoint> points, std::size_t line,
+                          TColor pen) {
+    for (; line + 1 < points.size(); ++line)
+        DrawLine(surface, points[line], points[line + 1], pen);
+}
 
 // A run of count pixels from index on, stride apart; returns the index after it.
 template <class Pen>

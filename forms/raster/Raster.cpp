@@ -524,8 +524,7 @@ void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen) 
                     return;
         });
     }
-    for (; walked < points.size(); ++walked)
-        DrawLine(surface, points[walked - 1], points[walked], pen);
+    walk::DrawLinesFrom(surface, points, walked - 1, pen);
 }
 
 void DrawRectangle(Surface& surface, TRect corners, TColor pen, TColor brush) {

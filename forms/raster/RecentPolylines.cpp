@@ -267,11 +267,6 @@ std::size_t DrawAndKeep(Pen& drawing, Int width, std::span<const TPoint> points,
     return drawnUpTo(walkLines(line, lines));
 }
 
-void DrawLinesFrom(Surface& surface, std::span<const TPoint> points, std::size_t line, TColor pen) {
-    for (; line + 1 < points.size(); ++line)
-        DrawLine(surface, points[line], points[line + 1], pen);
-}
-
 } // namespace
 
 // A polyline kept is drawn again from its pixels; any other is drawn and kept in place of the one
@@ -298,7 +293,7 @@ void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen,
             DrawPolyline(surface, points, pen);
             return;
         }
-        DrawLinesFrom(surface, points, same->keptLines, pen);
+        walk::DrawLinesFrom(surface, points, same->keptLines, pen);
         recent.Use(*same);
         return;
     }
@@ -327,7 +322,7 @@ void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen,
     into.keptLines = drawn;
     into.valid = true;
     recent.Use(into);
-    DrawLinesFrom(surface, points, drawn, pen);
+    walk::DrawLinesFrom(surface, points, drawn, pen);
 }
 
 } // namespace forms::raster
