@@ -4,7 +4,9 @@
 #include "forms/Types.h"
 #include "saver/Landscape.h"
 
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace tavik {
 
@@ -18,6 +20,12 @@ struct Bicycle {
                             // front hub
     forms::TRect handlebar; // the circle around the handlebar's top
 };
+
+// Whether other is a bicycle that stands where bicycle stands. Its parts are plain numbers.
+static_assert(std::has_unique_object_representations_v<Bicycle>);
+inline bool SameBicycle(const Bicycle& bicycle, const std::optional<Bicycle>& other) {
+    return other && std::memcmp(&bicycle, &*other, sizeof bicycle) == 0;
+}
 
 // The bicycle on a window of that width, if it fits.
 std::optional<Bicycle> BicycleOn(const Heights& heights, int width);

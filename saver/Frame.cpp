@@ -10,8 +10,9 @@ using namespace forms;
 
 void TMain::TimerMalujTimer(TObject*) {
     DrawLandscape(clBlack);
-    EraseBicycle();
+    const std::optional<tavik::Bicycle> drawn = tavik::BicycleOn(Heights, Main->Width());
     AdvanceLandscape();
+    EraseBicycle(drawn);
     DrawLandscape(clWhite);
     DrawBicycle(clSilver);
 }
@@ -77,12 +78,13 @@ void TMain::DrawBicycle(TColor color) {
 // bounds does the same for one call instead of four. Nothing but the last draw pass ever lights
 // a pixel of the running saver (the start fills the window black, a repaint fills it with the
 // form's black), and the landscape's erase has just blackened the line: inside the bicycle's
-// bounds only the bicycle can still be lit.
-void TMain::EraseBicycle() {
-    const std::optional<tavik::Bicycle> bicycle = tavik::BicycleOn(Heights, Main->Width());
-    if (!bicycle)
+// bounds only the bicycle can still be lit. A bicycle the step leaves where it stood, as on
+// flat ground, is not erased at all: its draw lights the same pixels again, over the
+// landscape's new line as ever.
+void TMain::EraseBicycle(const std::optional<tavik::Bicycle>& drawn) {
+    if (!drawn || tavik::SameBicycle(*drawn, tavik::BicycleOn(Heights, Main->Width())))
         return;
-    const TRect box = tavik::BoundsOf(*bicycle);
+    const TRect box = tavik::BoundsOf(*drawn);
     TCanvas& canvas = *Canvas();
     canvas.Pen.Color = clBlack; // the brush is black throughout
     canvas.Rectangle(box.Left, box.Top, box.Right, box.Bottom);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "forms/Forms.h"
+#include "saver/Bicycle.h"
 #include "saver/Landscape.h"
 
 #include <cstdint>
+#include <optional>
 
 class TMain : public forms::TForm {
   public:
@@ -50,7 +52,7 @@ class TMain : public forms::TForm {
     void FitLandscape(int width);
     void DrawLandscape(forms::TColor color);
     void DrawBicycle(forms::TColor color);
-    void EraseBicycle();
+    void EraseBicycle(const std::optional<tavik::Bicycle>& drawn);
 };
 
 extern TMain* Main;

@@ -60,9 +60,10 @@ DrawCall Line(int x1, int y1, int x2, int y2) {
 
 } // namespace
 
-// On flat ground at row 240 the first frame erases in black (the line, then the bicycle's
-// bounds), then draws the line from column 0 to column 1024 and the bicycle as the figure's
-// table gives it, around m = 512.
+// On flat ground at row 240 the first frame erases the line in black, then draws the line from
+// column 0 to column 1024 and the bicycle as the figure's table gives it, around m = 512. The
+// step leaves the bicycle where it stood, so its pixels are not erased: its draw lights them
+// again.
 TEST(Frame, FirstFrameCallsOnFlatGround) {
     RunningSaver saver(1024, 480, 0);
     auto& world = saver.program.World();
@@ -70,12 +71,13 @@ TEST(Frame, FirstFrameCallsOnFlatGround) {
     saver.Frames(1);
     const auto& calls = world.drawCalls;
     // Flat ground is one straight line: a single segment each pass.
-    ASSERT_EQ(calls.size(), 2u + 1 + 8);
+    ASSERT_EQ(calls.size(), 1u + 1 + 8);
     EXPECT_EQ(calls[0], (DrawCall{Kind::Line, {0, 240, 1024, 240}, forms::clBlack, 0}));
-    // The wheels span columns 482..531 and rows 220..238, the handlebar's circle rows 203..212.
-    EXPECT_EQ(calls[1],
-              (DrawCall{Kind::Rectangle, {482, 203, 532, 239}, forms::clBlack, forms::clBlack}));
-    EXPECT_EQ(calls[2], (DrawCall{Kind::Line, {0, 240, 1024, 240}, forms::clWhite, 0}));
+    EXPECT_EQ(calls[1], (DrawCall{Kind::Line, {0, 240, 1024, 240}, forms::clWhite, 0}));
+    // Its erase, had it moved: the wheels span columns 482..531 and rows 220..238, the
+    // handlebar's circle rows 203..212.
+    EXPECT_EQ(tavik::BoundsOf(*tavik::BicycleOn(saver.program.Form().Heights, 1024)),
+              (TRect{482, 203, 532, 239}));
     const std::vector<DrawCall> bicycle(calls.end() - 8, calls.end());
     EXPECT_EQ(bicycle, (std::vector<DrawCall>{
                            Ellipse({482, 239, 502, 220}), // rear wheel
@@ -230,7 +232,7 @@ TEST(Frame, FirstEraseLeavesTheSurfaceBlack) {
             forms::raster::DrawEllipse(surface, call.at, call.pen, call.brush);
         ++replayed;
     }
-    EXPECT_EQ(replayed, 2u) << "the line and the bicycle's bounds";
+    EXPECT_EQ(replayed, 1u) << "the line: the bicycle stands where it stood";
     EXPECT_EQ(surface, Surface(320, 240, forms::clBlack));
 }
 
@@ -488,16 +490,28 @@ TEST(Frame, AScreenOfNoPixelsIsOnePixel) {
 }
 
 // The literal frame the benchmark weighs the saver's against (tools/measuring/LiteralFrame.h)
-// draws the same pictures, frame after frame, on a wide and a narrow screen.
+// draws the same pictures, frame after frame, on a wide and a narrow screen: where the saver
+// erases the bicycle by its bounds, and where it leaves a bicycle that stands still as it is.
 TEST(Frame, TheLiteralFrameDrawsTheSamePixels) {
     for (auto [width, height] : {std::pair{320, 240}, std::pair{39, 60}}) {
         std::vector<Surface> pictures;
+        std::map<bool, int> framesByErase;
         {
             RunningSaver saver(width, height, 0);
+            auto& world = saver.program.World();
+            world.RecordDrawing(true);
             for (int frame = 0; frame < 300; ++frame) {
+                world.drawCalls.clear();
                 saver.Frames(1);
                 pictures.push_back(saver.Screen());
+                ++framesByErase[std::any_of(
+                    world.drawCalls.begin(), world.drawCalls.end(),
+                    [](const DrawCall& call) { return call.kind == Kind::Rectangle; })];
             }
+        }
+        if (width >= 40) { // a narrower screen shows no bicycle
+            EXPECT_GT(framesByErase[true], 0);
+            EXPECT_GT(framesByErase[false], 0);
         }
         RunningSaver literal(width, height, 0);
         tavik::measuring::UseLiteralFrame(literal.program.Form());
