@@ -166,27 +166,33 @@ struct Keeping {
 };
 
 // Writes the kept pixels from..end moved by shift (in pixel index, modulo 2^32), and keeps them
-// when `keep` does.
+// when `keep` does: moved into the keeping first, a loop of vector additions, and written from
+// there, for in one loop the pen's colours and count of notes no longer fit in registers.
 template <bool kKeep, class Pen>
 [[gnu::always_inline]] inline void WriteMoved(Pen& pen, const std::uint32_t* from,
                                               const std::uint32_t* end, std::uint32_t shift,
                                               Keeping& keep) {
-    std::uint32_t* out = keep.pixels;
-#pragma GCC unroll 4
-    for (; from != end; ++from) {
-        const std::uint32_t index = *from + shift;
-        if constexpr (kKeep)
-            *out++ = index;
-        pen.Set(index);
+    if constexpr (kKeep) {
+        std::uint32_t* const out = keep.pixels;
+        const auto count = std::size_t(end - from);
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = from[i] + shift;
+        keep.pixels = out + count;
+        from = out;
+        end = out + count;
+        shift = 0;
     }
-    keep.pixels = out;
+#pragma GCC unroll 4
+    for (; from != end; ++from)
+        pen.Set(*from + shift);
 }
 
 // Writes kept lines first..end-1 moved by shift, pixel by pixel between the rows and the rows as
 // rows, and keeps them when `keep` does.
 template <bool kKeep, class Pen>
-void WriteKeptLines(Pen& pen, const KeptPolyline& kept, std::size_t first, std::size_t end,
+void WriteKeptLines(Pen& caller, const KeptPolyline& kept, std::size_t first, std::size_t end,
                     std::uint32_t shift, Keeping& keep) {
+    Pen pen = caller; // in registers: the caller's pen is also handed to the walks
     const std::uint32_t* const pixels = kept.pixels.data();
     const std::uint32_t* const bounds = kept.linePixels.data();
     const std::uint32_t* const rowsEnd = kept.rowLines.data() + kept.rowCount;
@@ -206,6 +212,7 @@ void WriteKeptLines(Pen& pen, const KeptPolyline& kept, std::size_t first, std::
         at = bounds[*row + 1];
     }
     WriteMoved<kKeep>(pen, pixels + at, pixels + bounds[end], shift, keep);
+    caller = pen;
 }
 
 // The lines of points, those the placement puts on kept lines lit by those lines' pixels moved
