@@ -223,6 +223,29 @@ class PointsByColor {
     std::size_t slot_ = 0;
 };
 
+// The point of each change in its colour's stretch, the run's colour and end in registers. Most
+// often the image lies at the window's origin (a window on one monitor), and a pixel's place is
+// its point's.
+template <bool kMoved>
+void CollectPoints(raster::UnreadChanges& changes, PointsByColor& points, std::uint32_t width,
+                   TPoint origin) {
+    TColor current = raster::ChangedPixels::kUnknownColor; // no change has it
+    XPoint* end = nullptr;
+    changes.Each([&](std::uint32_t index, TColor color) {
+        if (color != current) [[unlikely]] {
+            end = points.Switch(end, color);
+            current = color;
+        }
+        const std::uint32_t y = index / width;
+        const std::uint32_t x = index - y * width;
+        if constexpr (kMoved)
+            *end++ = {short(origin.x + int(x)), short(origin.y + int(y))};
+        else
+            *end++ = {short(x), short(y)};
+    });
+    points.Close(end);
+}
+
 } // namespace
 
 // The points are built as the record is read, with no list of the changes in between; false,
@@ -237,19 +260,10 @@ bool Image::PutPoints(raster::UnreadChanges& changes, host::PresentStats& stats)
     }
     PointsByColor points(points_.get(), most);
     const auto width = std::uint32_t(image_->width);
-    const TPoint origin = origin_;
-    TColor current = raster::ChangedPixels::kUnknownColor; // no change has it
-    XPoint* end = nullptr;
-    changes.Each([&](std::uint32_t index, TColor color) {
-        if (color != current) [[unlikely]] {
-            end = points.Switch(end, color);
-            current = color;
-        }
-        const std::uint32_t y = index / width;
-        const std::uint32_t x = index - y * width;
-        *end++ = {short(origin.x + int(x)), short(origin.y + int(y))};
-    });
-    points.Close(end);
+    if (origin_.x == 0 && origin_.y == 0)
+        CollectPoints<false>(changes, points, width, origin_);
+    else
+        CollectPoints<true>(changes, points, width, origin_);
     if (!points.Fitted())
         return false;
     std::uint32_t count = 0;
