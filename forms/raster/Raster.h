@@ -143,14 +143,18 @@ class NotingPen {
     NotingPen(TColor* pixels, const NoteRoom& room, TColor color)
         : pixels_(pixels), indices_(room.indices), colors_(room.colors), used_(room.used),
           color_(color), marked_(color | Surface::kNoted) {}
+    // A pixel is its colour alone until it is noted, and its colour and the mark after: each
+    // compares whole, with no mask.
     void Set(std::size_t index) {
         const TColor pixel = pixels_[index];
-        if ((pixel & Surface::kColorBits) == color_)
-            return;
         if ((pixel & Surface::kNoted) == 0) {
+            if (pixel == color_)
+                return;
             indices_[used_] = std::uint32_t(index);
             colors_[used_] = pixel;
             ++used_;
+        } else if (pixel == marked_) {
+            return;
         }
         pixels_[index] = marked_;
     }
