@@ -250,18 +250,20 @@ template <class Visit> void ChangedPixels::TakeEach(Surface& surface, Visit&& vi
         if (now != before)
             visit(at, now);
     };
-    const TColor* before = befores_.data();
-    const std::uint32_t* index = indices_.data();
-    const std::uint32_t* const end = index + count_;
-    // Four a turn, for a loop of a few instructions a note.
-    for (; end - index >= 4; index += 4, before += 4) {
-        take(index[0], before[0]);
-        take(index[1], before[1]);
-        take(index[2], before[2]);
-        take(index[3], before[3]);
+    const TColor* const befores = befores_.data();
+    const std::uint32_t* const indices = indices_.data();
+    // Four a turn, for a loop of a few instructions a note, counted by one index to a bound
+    // known before.
+    const std::size_t fours = count_ & ~std::size_t(3);
+    std::size_t n = 0;
+    for (; n != fours; n += 4) {
+        take(indices[n], befores[n]);
+        take(indices[n + 1], befores[n + 1]);
+        take(indices[n + 2], befores[n + 2]);
+        take(indices[n + 3], befores[n + 3]);
     }
-    for (; index != end; ++index, ++before)
-        take(*index, *before);
+    for (; n != count_; ++n)
+        take(indices[n], befores[n]);
     Clear();
 }
 
