@@ -290,10 +290,8 @@ void DrawPolyline(Surface& surface, std::span<const TPoint> points, TColor pen,
         surface.WriteInside(pen, [&](auto& drawing, std::size_t room) {
             if (same->linePixels[same->keptLines] > room)
                 return;
-            auto p = drawing; // as in DrawAndKeep
             Keeping none{nullptr, nullptr, 0};
-            WriteKeptLines<false>(p, *same, 0, same->keptLines, 0, none);
-            drawing = p;
+            WriteKeptLines<false>(drawing, *same, 0, same->keptLines, 0, none);
             drawn = true;
         });
         if (!drawn) {
