@@ -495,7 +495,8 @@ TEST(Frame, AScreenOfNoPixelsIsOnePixel) {
 TEST(Frame, TheLiteralFrameDrawsTheSamePixels) {
     for (auto [width, height] : {std::pair{320, 240}, std::pair{39, 60}}) {
         std::vector<Surface> pictures;
-        std::map<bool, int> framesByErase;
+        int framesErasing = 0; // the bicycle by its bounds
+        int framesLeaving = 0; // a bicycle that stands still
         {
             RunningSaver saver(width, height, 0);
             auto& world = saver.program.World();
@@ -504,14 +505,15 @@ TEST(Frame, TheLiteralFrameDrawsTheSamePixels) {
                 world.drawCalls.clear();
                 saver.Frames(1);
                 pictures.push_back(saver.Screen());
-                ++framesByErase[std::any_of(
-                    world.drawCalls.begin(), world.drawCalls.end(),
-                    [](const DrawCall& call) { return call.kind == Kind::Rectangle; })];
+                const bool erased =
+                    std::any_of(world.drawCalls.begin(), world.drawCalls.end(),
+                                [](const DrawCall& call) { return call.kind == Kind::Rectangle; });
+                ++(erased ? framesErasing : framesLeaving);
             }
         }
         if (width >= 40) { // a narrower screen shows no bicycle
-            EXPECT_GT(framesByErase[true], 0);
-            EXPECT_GT(framesByErase[false], 0);
+            EXPECT_GT(framesErasing, 0);
+            EXPECT_GT(framesLeaving, 0);
         }
         RunningSaver literal(width, height, 0);
         tavik::measuring::UseLiteralFrame(literal.program.Form());
